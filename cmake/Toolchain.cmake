@@ -1,0 +1,40 @@
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 16)
+  message(FATAL_ERROR
+    "Rovlet needs clang++ 16 or later (found ${CMAKE_CXX_COMPILER_ID} "
+    "${CMAKE_CXX_COMPILER_VERSION}): g++ 12 miscompiles ordinary coroutine code. "
+    "Run scripts/play, or configure with 'cmake --preset release'.")
+endif()
+
+option(ROVLET_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+# Line tables give exception reports their file and line; libbacktrace reads DWARF 4 best.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -gline-tables-only -gdwarf-4")
+add_compile_options(-Wall -Wextra -Wshadow-uncaptured-local -Wnon-virtual-dtor
+                    -Wno-missing-field-initializers -Werror)
+# No fused multiply-add, so that a run repeats bit for bit on any processor.
+add_compile_options(-ffp-contract=off)
+
+if(ROVLET_SANITIZE)
+  set(CMAKE_CXX_FLAGS_RELEASE "-O1 -gline-tables-only -gdwarf-4 -fno-omit-frame-pointer")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+endif()
+
+find_program(CCACHE ccache)
+if(CCACHE)
+  # Relative paths let every checkout on a machine share one cache.
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CCACHE} base_dir=${PROJECT_SOURCE_DIR} hash_dir=false depend_mode=true)
+endif()
+
+find_program(MOLD mold)
+if(MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+add_link_options(-Wl,--as-needed)
