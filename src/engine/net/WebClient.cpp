@@ -143,13 +143,12 @@ WebClient::WebClient() {
     // Made first, so that it outlives this client among the run's statics.
     reachability_ = &Reachability::Current();
     self_ = std::make_shared<WebClient*>(this);
-    Runtime::Current().Scheduler().AddStep(Phase::Input,
-                                           [weak = std::weak_ptr<WebClient*>(self_)] {
-                                               const auto self = weak.lock();
-                                               if (!self) return false;
-                                               (*self)->Poll();
-                                               return true;
-                                           });
+    Runtime::Current().Scheduler().AddStep(Phase::Input, [weak = std::weak_ptr<WebClient*>(self_)] {
+        const auto self = weak.lock();
+        if (!self) return false;
+        (*self)->Poll();
+        return true;
+    });
 }
 
 WebClient::~WebClient() {
@@ -170,10 +169,10 @@ void WebClient::Send(WebRequest request, WebRequest::Completion done, Cancellati
     transfer->request = std::move(request);
     transfer->done = std::move(done);
     transfer->token = std::move(token);
-    const auto timeout = std::chrono::duration<double>(std::max(0.0, transfer->request.timeoutSeconds));
-    transfer->deadline =
-        std::chrono::steady_clock::now() +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
+    const auto timeout =
+        std::chrono::duration<double>(std::max(0.0, transfer->request.timeoutSeconds));
+    transfer->deadline = std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
 
     UrlCheck check = CheckUrl(transfer->url);
     transfer->host = std::move(check.host);

@@ -16,6 +16,16 @@ using ::testing::HasSubstr;
 
 namespace {
 
+// Frames with real pauses between them until `done`, for at most `seconds` of real time.
+template <class F>
+void RunFramesUntil(Testing::TestRuntime& rig, F done, double seconds = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        rig.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 class WebRequestTest : public ::testing::Test {
 protected:
     WebRequestTest() {
@@ -29,9 +39,9 @@ protected:
             res.set_content("short and stout", "text/plain");
         });
         routes.Get("/echo-header", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("X-Token") + "|" +
-                                req.get_header_value("Authorization"),
-                            "text/plain");
+            res.set_content(
+                req.get_header_value("X-Token") + "|" + req.get_header_value("Authorization"),
+                "text/plain");
         });
         routes.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
@@ -71,7 +81,7 @@ protected:
         server.Start();
     }
 
-    // Frames with real pauses until the completion has run, for at most `seconds` of real time.
+    // Sends, then runs frames until the completion has run.
     std::optional<WebResponse> Fetch(const WebRequest& request, CancellationToken token = {},
                                      double seconds = 10) {
         std::optional<WebResponse> result;
@@ -83,11 +93,7 @@ protected:
 
     template <class F>
     void RunUntil(F done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            rig->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        RunFramesUntil(*rig, done, seconds);
     }
 
     Testing::LoopbackServer server;
@@ -220,8 +226,8 @@ TEST_F(WebRequestTest, RedirectsAreFollowedWithinLimitsAndChecked) {
         {"http://cdn.example/x", WebError::ReservedHost},
     };
     for (const auto& c : refused) {
-        auto result = Fetch(WebRequest::Get(server.Url("/to?url=" + httplib::detail::encode_query_param(
-                                                                      c.target))));
+        auto result = Fetch(WebRequest::Get(
+            server.Url("/to?url=" + httplib::detail::encode_query_param(c.target))));
         ASSERT_TRUE(result) << c.target;
         EXPECT_EQ(result->error, c.error) << c.target << ": " << result->errorMessage;
     }
@@ -233,8 +239,7 @@ TEST_F(WebRequestTest, RedirectsAreFollowedWithinLimitsAndChecked) {
 
 TEST_F(WebRequestTest, CredentialsAreNotForwardedToAnotherHost) {
     // localhost and 127.0.0.1 are the same server under two host names.
-    const std::string other =
-        "http://localhost:" + std::to_string(server.Port()) + "/echo-header";
+    const std::string other = "http://localhost:" + std::to_string(server.Port()) + "/echo-header";
     WebRequest sameHost = WebRequest::Get(server.Url("/to?url=/echo-header"));
     sameHost.SetHeader("Authorization", "Bearer s3cret").SetHeader("X-Token", "t");
     auto kept = Fetch(sameHost);
@@ -247,6 +252,25 @@ TEST_F(WebRequestTest, CredentialsAreNotForwardedToAnotherHost) {
     auto dropped = Fetch(crossHost);
     ASSERT_TRUE(dropped);
     EXPECT_EQ(dropped->Text(), "t|");
+}
+
+TEST(WebRequestTlsTest, AnUntrustedCertificateIsRefused) {
+    Testing::LoopbackServer secure(Testing::LoopbackServer::Tls::SelfSigned);
+    int served = 0;
+    secure.Routes().Get("/secret", [&](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content("should not be read", "text/plain");
+    });
+    secure.Start();
+    Testing::TestRuntime rig;
+    std::optional<WebResponse> result;
+    WebRequest::Get(secure.Url("/secret")).Send([&](WebResponse r) { result = std::move(r); });
+    RunFramesUntil(rig, [&] { return result.has_value(); });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->error, WebError::Network);
+    EXPECT_THAT(result->errorMessage, HasSubstr("certificate"));
+    EXPECT_EQ(served, 0);
+    EXPECT_TRUE(result->body.empty());
 }
 
 TEST_F(WebRequestTest, OfflineFailsNewAndRunningRequests) {
@@ -294,12 +318,13 @@ TEST_F(WebRequestTest, CancellationEndsTheRequestOnce) {
     CancellationTokenSource during;
     int calls = 0;
     WebError error = WebError::None;
-    WebRequest::Get(server.Url("/slow")).Send(
-        [&](WebResponse r) {
-            ++calls;
-            error = r.error;
-        },
-        during.Token());
+    WebRequest::Get(server.Url("/slow"))
+        .Send(
+            [&](WebResponse r) {
+                ++calls;
+                error = r.error;
+            },
+            during.Token());
     RunUntil([&] { return server.Hits() == 1; });
     during.Cancel();
     rig->Frames(3);
@@ -311,9 +336,7 @@ TEST_F(WebRequestTest, CancellationEndsTheRequestOnce) {
 TEST_F(WebRequestTest, CompletionsMaySendMoreAndFailuresInThemAreLogged) {
     std::optional<WebResponse> second;
     WebRequest::Get(server.Url("/hello")).Send([&](WebResponse) {
-        WebRequest::Get(server.Url("/teapot")).Send([&](WebResponse r) {
-            second = std::move(r);
-        });
+        WebRequest::Get(server.Url("/teapot")).Send([&](WebResponse r) { second = std::move(r); });
         throw InvalidOperationException("completion failed");
     });
     RunUntil([&] { return second.has_value(); });

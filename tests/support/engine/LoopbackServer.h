@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,17 +12,19 @@
 namespace Testing {
 
 // A real HTTP server on 127.0.0.1 at a free port, for tests of code that fetches. Add routes on
-// Routes(), then Start(); the server stops and joins its threads with the fixture.
+// Routes(), then Start(); the server stops and joins its threads with the fixture. With
+// Tls::SelfSigned it speaks https with a certificate made for it that nobody trusts.
 class LoopbackServer {
 public:
-    LoopbackServer() = default;
+    enum class Tls { Off, SelfSigned };
+    explicit LoopbackServer(Tls tls = Tls::Off);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    httplib::Server& Routes() { return server_; }
+    httplib::Server& Routes() { return *server_; }
     void Start();
-    // "http://127.0.0.1:PORT" followed by the path.
+    // "http://127.0.0.1:PORT" (or https) followed by the path.
     std::string Url(const std::string& path) const;
     int Port() const { return port_; }
 
@@ -32,7 +35,8 @@ public:
     int Hits() const { return hits_.load(); }
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    bool tls_ = false;
     std::thread thread_;
     int port_ = 0;
     std::atomic<int> hits_{0};
