@@ -10,8 +10,8 @@ namespace Platform {
 
 class ServiceLog;
 
-// The engine vendor's data-privacy service, which hands out the address of the page where a
-// player reviews what is collected about them. The stand-in answers with a page on the reserved
+// The data-privacy service, which hands out the address of the page where a player reviews
+// what is collected about them. The stand-in answers with a page on the reserved
 // .example domain, or fails while the device is offline.
 class DataPrivacy {
 public:

@@ -12,7 +12,8 @@ namespace Engine {
 // Carries the run's web requests. Transfers advance once a frame, in the Input phase, without
 // ever waiting on the network, and their completions run there. Requests that fail before any
 // traffic (bad address, refused scheme, reserved host, offline, cancelled) complete on the next
-// frame. Ending the run drops what is in flight without running its completions.
+// frame. Ending the run drops what is in flight without running its completions. Use it from the
+// frame loop's thread only.
 class Reachability;
 
 class WebClient {

@@ -199,9 +199,14 @@ TEST_F(WebRequestTest, RefusedAddressesFailOnTheNextFrameWithoutTraffic) {
     }
     EXPECT_EQ(server.Hits(), 0);
 
-    // Hosts that merely contain the word are fetched.
-    WebRequest::Get(server.Url("/hello?host=api.example")).Send([](WebResponse) {});
-    EXPECT_EQ(WebClient::Current().OnNetworkCount(), 1u);
+    // Hosts that merely contain the word go to the network. No frame runs, so none is looked up.
+    std::size_t expected = 0;
+    for (const char* url :
+         {"http://myexample/", "https://example.com/", "http://example.example.org/",
+          "http://127.0.0.1:1/?host=api.example"}) {
+        WebRequest::Get(url).Send([](WebResponse) {});
+        EXPECT_EQ(WebClient::Current().OnNetworkCount(), ++expected) << url;
+    }
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedWithinLimitsAndChecked) {
