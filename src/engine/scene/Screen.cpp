@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-Screen& Screen::Current() { return Runtime::Current().Static<Screen>(); }
+Screen& Screen::Current() {
+    return Runtime::Current().Static<Screen>();
+}
 
 void Screen::Set(float width, float height, ScreenRect safeArea, float pixelScale, float dpi) {
     const bool changed = width != width_ || height != height_ || !(safeArea == safeArea_);

@@ -7,8 +7,8 @@
 namespace Engine {
 namespace {
 constexpr std::string_view kFitModes[] = {"Unconstrained", "MinSize", "PreferredSize"};
-constexpr std::string_view kAspectModes[] = {"None", "WidthControlsHeight", "HeightControlsWidth", "FitInParent",
-                                             "EnvelopeParent"};
+constexpr std::string_view kAspectModes[] = {"None", "WidthControlsHeight", "HeightControlsWidth",
+                                             "FitInParent", "EnvelopeParent"};
 }  // namespace
 
 void LayoutElement::SetDirty() {
@@ -29,7 +29,8 @@ void LayoutElement::DescribeFields(FieldVisitor& fields) {
 }
 
 void ContentSizeFitter::OnEnable() {
-    if (auto* rect = dynamic_cast<LayoutRect*>(&GetTransform())) LayoutSystem::Current().MarkForRebuild(*rect);
+    if (auto* rect = dynamic_cast<LayoutRect*>(&GetTransform()))
+        LayoutSystem::Current().MarkForRebuild(*rect);
 }
 
 void ContentSizeFitter::Fit(int axis) {
@@ -53,10 +54,12 @@ void AspectRatioFitter::Apply() {
     switch (aspectMode) {
         case AspectMode::None: return;
         case AspectMode::WidthControlsHeight:
-            if (size.y != size.x / aspectRatio) rect->SetSizeWithCurrentAnchors(Axis::Vertical, size.x / aspectRatio);
+            if (size.y != size.x / aspectRatio)
+                rect->SetSizeWithCurrentAnchors(Axis::Vertical, size.x / aspectRatio);
             return;
         case AspectMode::HeightControlsWidth:
-            if (size.x != size.y * aspectRatio) rect->SetSizeWithCurrentAnchors(Axis::Horizontal, size.y * aspectRatio);
+            if (size.x != size.y * aspectRatio)
+                rect->SetSizeWithCurrentAnchors(Axis::Horizontal, size.y * aspectRatio);
             return;
         case AspectMode::FitInParent:
         case AspectMode::EnvelopeParent: {
@@ -65,7 +68,8 @@ void AspectRatioFitter::Apply() {
             const glm::vec2 area = parent->Size();
             glm::vec2 fitted{area.x, area.x / aspectRatio};
             const bool tooTall = fitted.y > area.y;
-            if ((aspectMode == AspectMode::FitInParent) == tooTall) fitted = {area.y * aspectRatio, area.y};
+            if ((aspectMode == AspectMode::FitInParent) == tooTall)
+                fitted = {area.y * aspectRatio, area.y};
             rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
             if (rect->SizeDelta() != fitted) rect->SetSizeDelta(fitted);
             if (rect->AnchoredPosition() != glm::vec2(0)) rect->SetAnchoredPosition({0, 0});

@@ -48,7 +48,13 @@ private:
     void Fit(int axis);
 };
 
-enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+enum class AspectMode {
+    None,
+    WidthControlsHeight,
+    HeightControlsWidth,
+    FitInParent,
+    EnvelopeParent
+};
 
 // Keeps its rectangle at an aspect ratio (width / height), fitted to the parent when asked.
 class AspectRatioFitter : public Component, public LayoutController {

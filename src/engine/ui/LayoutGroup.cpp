@@ -21,7 +21,9 @@ void Padding::DescribeFields(FieldVisitor& fields) {
     fields.Field("bottom", bottom);
 }
 
-LayoutRect& LayoutGroup::Self() const { return dynamic_cast<LayoutRect&>(GetTransform()); }
+LayoutRect& LayoutGroup::Self() const {
+    return dynamic_cast<LayoutRect&>(GetTransform());
+}
 
 void LayoutGroup::SetDirty() {
     if (auto* rect = dynamic_cast<LayoutRect*>(&GetTransform()); rect && !Owner().IsDestroyed()) {
@@ -49,9 +51,11 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float required =
+        requiredSpaceWithoutPadding + (axis == 0 ? padding.Horizontal() : padding.Vertical());
     const float surplus = Self().Size()[axis] - required;
-    return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
+    return static_cast<float>(axis == 0 ? padding.left : padding.top) +
+           surplus * AlignmentOnAxis(axis);
 }
 
 void LayoutGroup::SetChildAlongAxis(LayoutRect& child, int axis, float position, float size) const {
@@ -60,7 +64,8 @@ void LayoutGroup::SetChildAlongAxis(LayoutRect& child, int axis, float position,
     // Anchored to the left, or to the top, of the group.
     anchorMin[axis] = anchorMax[axis] = axis == 0 ? 0.0f : 1.0f;
     sizeDelta[axis] = size;
-    anchored[axis] = axis == 0 ? position + size * child.Pivot()[axis] : -position - size * (1 - child.Pivot()[axis]);
+    anchored[axis] = axis == 0 ? position + size * child.Pivot()[axis]
+                               : -position - size * (1 - child.Pivot()[axis]);
     child.SetAnchors(anchorMin, anchorMax);
     child.SetSizeDelta(sizeDelta);
     child.SetAnchoredPosition(anchored);
@@ -84,8 +89,9 @@ void HorizontalOrVerticalLayoutGroup::DescribeFields(FieldVisitor& fields) {
     fields.Field("childForceExpandHeight", childForceExpandHeight);
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(const LayoutRect& child, int axis, bool control, bool expand,
-                                                 float& min, float& preferred, float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::ChildSizes(const LayoutRect& child, int axis, bool control,
+                                                 bool expand, float& min, float& preferred,
+                                                 float& flexible) const {
     if (!control) {
         min = preferred = child.SizeDelta()[axis];
         flexible = 0;
@@ -98,7 +104,8 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(const LayoutRect& child, int ax
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
-    const float combinedPadding = static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float combinedPadding =
+        static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
@@ -128,7 +135,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     const float alignment = AlignmentOnAxis(axis);
-    const float paddingOnAxis = static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float paddingOnAxis =
+        static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
     const bool alongOtherAxis = isVertical ^ (axis == 1);
 
     if (alongOtherAxis) {
@@ -141,7 +149,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             if (control) {
                 SetChildAlongAxis(*child, axis, start, required);
             } else {
-                SetChildAlongAxis(*child, axis, start + (required - child->Size()[axis]) * alignment);
+                SetChildAlongAxis(*child, axis,
+                                  start + (required - child->Size()[axis]) * alignment);
             }
         }
         return;
@@ -161,7 +170,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         }
     }
     float lerp = 0;
-    if (totalMin != totalPreferred) lerp = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
+    if (totalMin != totalPreferred)
+        lerp = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
     for (LayoutRect* child : Children()) {
         float min, preferred, flexible;
         ChildSizes(*child, axis, control, expand, min, preferred, flexible);
@@ -169,7 +179,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         if (control) {
             SetChildAlongAxis(*child, axis, position, childSize);
         } else {
-            SetChildAlongAxis(*child, axis, position + (childSize - child->Size()[axis]) * alignment);
+            SetChildAlongAxis(*child, axis,
+                              position + (childSize - child->Size()[axis]) * alignment);
         }
         position += childSize + spacing;
     }
@@ -202,7 +213,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     if (constraint == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = constraintCount;
     } else if (constraint == Constraint::FixedRowCount) {
-        minColumns = preferredColumns = (count + constraintCount - 1) / std::max(1, constraintCount);
+        minColumns = preferredColumns =
+            (count + constraintCount - 1) / std::max(1, constraintCount);
     } else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
@@ -222,15 +234,18 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     } else {
         const float width = Self().Size().x;
         const int columns = std::max(
-            1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+            1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
+                                           (cellSize.x + spacing.x))));
         minRows = (count + columns - 1) / columns;
     }
-    const float space = static_cast<float>(padding.Vertical()) + (cellSize.y + spacing.y) * minRows - spacing.y;
+    const float space =
+        static_cast<float>(padding.Vertical()) + (cellSize.y + spacing.y) * minRows - spacing.y;
     SetLayoutInput(space, space, -1, 1);
 }
 
 void GridLayoutGroup::SetCells(int axis) {
-    // Cells are placed once both axes are known, in the vertical pass; the horizontal pass only sizes.
+    // Cells are placed once both axes are known, in the vertical pass; the horizontal pass only
+    // sizes.
     const int count = static_cast<int>(Children().size());
     if (axis == 0) {
         for (LayoutRect* child : Children()) {
@@ -248,14 +263,16 @@ void GridLayoutGroup::SetCells(int axis) {
         cellsY = constraintCount;
         cellsX = count > 0 ? (count + cellsY - 1) / cellsY : 1;
     } else {
-        cellsX = cellSize.x + spacing.x <= 0 ? 1 << 20
-                                              : std::max(1, static_cast<int>(std::floor(
-                                                                (size.x - padding.Horizontal() + spacing.x + 0.001f) /
-                                                                (cellSize.x + spacing.x))));
-        cellsY = cellSize.y + spacing.y <= 0 ? 1 << 20
-                                              : std::max(1, static_cast<int>(std::floor(
-                                                                (size.y - padding.Vertical() + spacing.y + 0.001f) /
-                                                                (cellSize.y + spacing.y))));
+        cellsX = cellSize.x + spacing.x <= 0
+                     ? 1 << 20
+                     : std::max(1, static_cast<int>(std::floor(
+                                       (size.x - padding.Horizontal() + spacing.x + 0.001f) /
+                                       (cellSize.x + spacing.x))));
+        cellsY = cellSize.y + spacing.y <= 0
+                     ? 1 << 20
+                     : std::max(1, static_cast<int>(std::floor(
+                                       (size.y - padding.Vertical() + spacing.y + 0.001f) /
+                                       (cellSize.y + spacing.y))));
     }
     const int cornerX = static_cast<int>(startCorner) % 2;
     const int cornerY = static_cast<int>(startCorner) / 2;

@@ -68,8 +68,8 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
 private:
-    void ChildSizes(const LayoutRect& child, int axis, bool control, bool expand, float& min, float& preferred,
-                    float& flexible) const;
+    void ChildSizes(const LayoutRect& child, int axis, bool control, bool expand, float& min,
+                    float& preferred, float& flexible) const;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

@@ -98,8 +98,12 @@ void LayoutRect::Recalculate() {
     }
 }
 
-void LayoutRect::OnEnable() { MarkParentLayout(); }
-void LayoutRect::OnDisable() { MarkParentLayout(); }
+void LayoutRect::OnEnable() {
+    MarkParentLayout();
+}
+void LayoutRect::OnDisable() {
+    MarkParentLayout();
+}
 
 void LayoutRect::MarkOwnLayout() {
     if (!Owner().IsDestroyed()) LayoutSystem::Current().MarkForRebuild(*this);
@@ -122,7 +126,9 @@ void LayoutRect::OnLocalPoseChanged() {
     Recalculate();
 }
 
-void LayoutRect::Awake() { Recalculate(); }
+void LayoutRect::Awake() {
+    Recalculate();
+}
 
 void LayoutRect::GetWorldCorners(glm::vec3 corners[4]) const {
     const glm::vec2 lo = rect_.Min();

@@ -17,7 +17,9 @@ struct LocalRect {
     glm::vec2 Max() const { return {x + width, y + height}; }
     glm::vec2 Size() const { return {width, height}; }
     glm::vec2 Center() const { return {x + width / 2, y + height / 2}; }
-    bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
     bool operator==(const LocalRect&) const = default;
 };
 

@@ -24,7 +24,8 @@ void Collect(const SceneObject& object, std::vector<I*>& out) {
 bool HasGroup(const SceneObject& object) {
     for (const auto& component : object.Components()) {
         if (!component->IsActiveAndEnabled()) continue;
-        if (auto* controller = dynamic_cast<LayoutController*>(component.get()); controller && controller->DrivesChildren()) {
+        if (auto* controller = dynamic_cast<LayoutController*>(component.get());
+            controller && controller->DrivesChildren()) {
             return true;
         }
     }
@@ -33,12 +34,15 @@ bool HasGroup(const SceneObject& object) {
 
 bool HasController(const SceneObject& object) {
     for (const auto& component : object.Components()) {
-        if (component->IsActiveAndEnabled() && dynamic_cast<LayoutController*>(component.get())) return true;
+        if (component->IsActiveAndEnabled() && dynamic_cast<LayoutController*>(component.get()))
+            return true;
     }
     return false;
 }
 
-LayoutRect* AsRect(const SceneObject& object) { return dynamic_cast<LayoutRect*>(&object.GetTransform()); }
+LayoutRect* AsRect(const SceneObject& object) {
+    return dynamic_cast<LayoutRect*>(&object.GetTransform());
+}
 
 // Measures bottom up: the children of a group first, then the object's own sources.
 void Measure(SceneObject& object, int axis) {
@@ -53,8 +57,10 @@ void Measure(SceneObject& object, int axis) {
     Collect(object, sources);
     for (auto* source : sources) {
         RunGuarded([&] {
-            if (axis == 0) source->CalculateLayoutInputHorizontal();
-            else source->CalculateLayoutInputVertical();
+            if (axis == 0)
+                source->CalculateLayoutInputHorizontal();
+            else
+                source->CalculateLayoutInputVertical();
         });
     }
 }
@@ -69,8 +75,10 @@ void Control(SceneObject& object, int axis) {
                      [](auto* a, auto* b) { return !a->DrivesChildren() && b->DrivesChildren(); });
     for (auto* controller : controllers) {
         RunGuarded([&] {
-            if (axis == 0) controller->SetLayoutHorizontal();
-            else controller->SetLayoutVertical();
+            if (axis == 0)
+                controller->SetLayoutHorizontal();
+            else
+                controller->SetLayoutVertical();
         });
     }
     for (std::size_t i = 0; i < object.Children().size(); ++i) {
@@ -97,7 +105,8 @@ LayoutSystem& LayoutSystem::Current() {
 void LayoutSystem::MarkForRebuild(LayoutRect& rect) {
     if (rebuilding_ || !rect.HasOwner() || rect.Owner().IsDestroyed()) return;
     LayoutRect* root = &rect;
-    for (LayoutRect* parent = rect.ParentRect(); parent && HasGroup(parent->Owner()); parent = parent->ParentRect()) {
+    for (LayoutRect* parent = rect.ParentRect(); parent && HasGroup(parent->Owner());
+         parent = parent->ParentRect()) {
         root = parent;
     }
     if (root == &rect && !HasController(rect.Owner())) return;
@@ -157,24 +166,30 @@ float Read(const LayoutRect& rect, float (LayoutElementSource::*property)() cons
 }  // namespace
 
 float GetMinSize(const LayoutRect& rect, int axis) {
-    return Read(rect, axis == 0 ? &LayoutElementSource::MinWidth : &LayoutElementSource::MinHeight, 0);
+    return Read(rect, axis == 0 ? &LayoutElementSource::MinWidth : &LayoutElementSource::MinHeight,
+                0);
 }
 
 float GetPreferredSize(const LayoutRect& rect, int axis) {
-    const float preferred =
-        Read(rect, axis == 0 ? &LayoutElementSource::PreferredWidth : &LayoutElementSource::PreferredHeight, 0);
+    const float preferred = Read(
+        rect,
+        axis == 0 ? &LayoutElementSource::PreferredWidth : &LayoutElementSource::PreferredHeight,
+        0);
     return std::max(GetMinSize(rect, axis), preferred);
 }
 
 float GetFlexibleSize(const LayoutRect& rect, int axis) {
-    return Read(rect, axis == 0 ? &LayoutElementSource::FlexibleWidth : &LayoutElementSource::FlexibleHeight, 0);
+    return Read(
+        rect,
+        axis == 0 ? &LayoutElementSource::FlexibleWidth : &LayoutElementSource::FlexibleHeight, 0);
 }
 
 bool IgnoresLayout(const LayoutRect& rect) {
     if (!rect.HasOwner()) return true;
     for (const auto& component : rect.Owner().Components()) {
         if (!component->IsActiveAndEnabled()) continue;
-        if (auto* source = dynamic_cast<LayoutElementSource*>(component.get()); source && source->IgnoreLayout()) {
+        if (auto* source = dynamic_cast<LayoutElementSource*>(component.get());
+            source && source->IgnoreLayout()) {
             return true;
         }
     }
