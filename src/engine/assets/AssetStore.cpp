@@ -98,6 +98,8 @@ AssetStore::AssetStore() : roots_(DefaultRoots()) {
 
 AssetStore::~AssetStore() {
     if (sceneSourceOwner_) sceneSourceOwner_->SetSceneSource(nullptr);
+    // Loads that never finish: their callbacks hold handles to them, which would keep them alive.
+    for (auto& request : pending_) request->callbacks.clear();
 }
 
 AssetStore& AssetStore::Current() {
@@ -201,9 +203,10 @@ std::shared_ptr<detail::AssetEntry> AssetStore::Obtain(const std::type_info& typ
         if (found) break;
     }
     if (!found || address.empty()) {
-        throw LoadException(fmt::format(
-            "No {} at address '{}' (looked for {} in {} content roots).", loader.typeName, address,
-            fmt::join(loader.extensions, ", "), roots_.size()));
+        throw LoadException(fmt::format("No {} at address '{}' (looked for {} in {} content {}).",
+                                        loader.typeName, address,
+                                        fmt::join(loader.extensions, ", "), roots_.size(),
+                                        roots_.size() == 1 ? "root" : "roots"));
     }
 
     reading_.push_back(key);

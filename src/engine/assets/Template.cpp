@@ -206,17 +206,19 @@ private:
             const std::string field = Join(where, fmt::format("children[{}]", i));
             if (!entry.is_object()) Fail(field, "expected an object");
             Node* target = nullptr;
+            std::string place = field;
             if (auto name = entry.find("name"); name != entry.end() && name->is_string()) {
+                place = Join(where, name->get<std::string>());
                 for (auto& existing : node.children) {
                     if (existing.name == name->get<std::string>()) target = &existing;
                 }
             }
             if (target) {
-                Apply(*target, entry, depth + 1, Join(where, target->name));
+                Apply(*target, entry, depth + 1, place);
                 continue;
             }
             Node child;
-            Apply(child, entry, depth + 1, field);
+            Apply(child, entry, depth + 1, place);
             if (child.name.empty()) Fail(field, "an object needs a \"name\" (or an \"include\")");
             node.children.push_back(std::move(child));
         }

@@ -173,4 +173,17 @@ TEST_F(AssetStoreTest, AssetReferenceLoadsLazilyAndLetsGoWithItsOwner) {
     EXPECT_EQ(store.UnloadUnusedAssets(), 2u);
 }
 
+TEST(AssetStoreShutdown, ALoadStillPendingWhenTheRunEndsIsLetGo) {
+    Testing::ContentFolder folder;
+    folder.Write("A.txt", "a");
+    auto rig = std::make_unique<Testing::TestRuntime>();
+    AssetStore::Current().SetRoots({folder.Path()});
+    bool called = false;
+    AssetHandle<TextAsset> handle = AssetStore::Current().Load<TextAsset>("A");
+    handle.OnCompleted([&](const AssetHandle<TextAsset>&) { called = true; });
+    rig.reset();  // under the leak checker, a handle kept alive by its own callback would show
+    EXPECT_FALSE(handle.IsDone());
+    EXPECT_FALSE(called);
+}
+
 }  // namespace
