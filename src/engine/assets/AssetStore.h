@@ -68,7 +68,7 @@ public:
     bool Succeeded() const { return IsDone() && !request_->error; }
     // The failure, once done: a LoadException naming the address or the file and field.
     std::exception_ptr Error() const { return request_ ? request_->error : nullptr; }
-    const std::string& Address() const { return request_->address; }
+    const std::string& Address() const { return Request().address; }
 
     // The asset. Throws the load's error, or InvalidOperationException before it is done or
     // after Release().

@@ -143,6 +143,29 @@ TEST_F(AssetStoreTest, FailuresNameTheAddressOrTheFile) {
     EXPECT_THROW(store.Load<Unknown>("A"), InvalidOperationException);
 }
 
+struct Jingle {
+    std::string notes;
+};
+
+std::unique_ptr<Jingle> LoadJingle(const AssetFile& file) {
+    return std::make_unique<Jingle>(Jingle{file.name + "=" + file.ReadAll()});
+}
+
+}  // namespace
+
+ENGINE_REGISTER_ASSET_LOADER(Jingle, LoadJingle, ".jingle", ".tune");
+
+namespace {
+
+TEST_F(AssetStoreTest, DefaultLoadersRegisteredAtStartServeEveryStore) {
+    first.Write("Horn.tune", "toot");
+    first.Write("Bell.jingle", "ding");
+    first.Write("Bell.tune", "dong");
+    EXPECT_EQ(store.LoadNow<Jingle>("Horn")->notes, "Horn.tune=toot");
+    EXPECT_EQ(store.LoadNow<Jingle>("Bell")->notes, "Bell.jingle=ding")
+        << "within a root, the extensions are tried in the order given";
+}
+
 class NotesHolder : public Component {
 public:
     AssetReference<TextAsset> notes;

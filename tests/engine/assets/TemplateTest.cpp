@@ -211,7 +211,8 @@ TEST_F(TemplateTest, IncludesStartFromTheirTreeAndOverridesSetOnlyWhatTheyName) 
         "children": [
             {"name": "Title", "active": false,
              "components": [{"type": "Race::Badge", "fontSize": 40}]},
-            {"name": "Body", "include": "Kit/Card", "components": [{"type": "Race::Car", "laps": 9}]}
+            {"name": "Body", "include": "Kit/Card",
+             "components": [{"type": "Race::Car", "laps": 9}]}
         ]
     })");
     SceneObject& shop = Instantiate("Dialog/Shop");
@@ -288,12 +289,15 @@ TEST_F(TemplateTest, BadContentIsALoadExceptionNamingFileAndFieldAndLeavesNothin
         {"Bad/Enum.json", R"({"components": [{"type": "Race::Car", "gear": "Reverse"}]})"},
         {"Bad/Path.json", R"({"components": [{"type": "Race::Car", "target": "Body/Nowhere"}]})"},
         {"Bad/Fit.json",
-         R"({"components": [{"type": "Race::Car", "rival": "Body"}], "children": [{"name": "Body"}]})"},
+         R"({"components": [{"type": "Race::Car", "rival": "Body"}],
+             "children": [{"name": "Body"}]})"},
         {"Bad/Include.json", R"({"include": "Kit/Nothing"})"},
         {"Cycle/A.json", R"({"children": [{"name": "B", "include": "Cycle/B"}]})"},
         {"Cycle/B.json", R"({"include": "Cycle/A"})"},
         {"Kit/Broken.json", R"({"components": [{"type": "Race::Badge", "fontSize": false}]})"},
         {"Bad/UsesBroken.json", R"({"children": [{"name": "Slot", "include": "Kit/Broken"}]})"},
+        {"Bad/List.json", R"({"objects": [{"name": "A"}]})"},
+        {"Bad/IncludesList.json", R"({"include": "Bad/List"})"},
     };
     for (const auto& [name, text] : files) content.Write(name, text);
 
@@ -320,6 +324,9 @@ TEST_F(TemplateTest, BadContentIsALoadExceptionNamingFileAndFieldAndLeavesNothin
         {"Cycle/A", "The includes form a cycle: Cycle/A -> Cycle/B -> Cycle/A."},
         {"Bad/UsesBroken", "Kit/Broken.json: Race::Badge.fontSize: expected a number"},
         {"Nowhere", "No Engine::Template at address 'Nowhere'"},
+        {"Bad/List", "Bad/List.json: a list of objects is instantiated with InstantiateAll."},
+        {"Bad/IncludesList",
+         "Bad/IncludesList.json: include 'Bad/List': a list of objects cannot be included"},
     };
     for (const auto& [address, message] : cases) {
         SCOPED_TRACE(address);
