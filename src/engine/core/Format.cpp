@@ -211,8 +211,8 @@ void AppendInteger(std::string& out, T value, const Spec& spec) {
     const int width = spec.precision < 0 ? 0 : spec.precision;
     switch (spec.letter) {
         case 'D': {
-            const auto magnitude =
-                value < 0 ? Unsigned(0) - static_cast<Unsigned>(value) : static_cast<Unsigned>(value);
+            const auto magnitude = value < 0 ? Unsigned(0) - static_cast<Unsigned>(value)
+                                             : static_cast<Unsigned>(value);
             if (value < 0) out.push_back('-');
             fmt::format_to(std::back_inserter(out), "{:0{}}", magnitude, width);
             return;
@@ -347,9 +347,9 @@ std::string Format(std::string_view format, std::initializer_list<FormatArgument
         if (i >= size || format[i] != '}') Malformed(format, itemStart);
         ++i;
         if (static_cast<std::size_t>(index) >= arguments.size()) {
-            throw FormatException(fmt::format(
-                "The format \"{}\" refers to argument {}, but there {} {}.", format, index,
-                arguments.size() == 1 ? "is" : "are", arguments.size()));
+            throw FormatException(
+                fmt::format("The format \"{}\" refers to argument {}, but there {} {}.", format,
+                            index, arguments.size() == 1 ? "is" : "are", arguments.size()));
         }
         const std::size_t start = out.size();
         arguments.begin()[index].AppendTo(out, spec);

@@ -148,8 +148,7 @@ T ParseOrThrow(std::string_view text, Reader reader, std::string_view typeName) 
         case Outcome::Overflow:
             throw OverflowException(
                 fmt::format("\"{}\" is too large or too small for {}.", text, typeName));
-        default:
-            throw FormatException(fmt::format("\"{}\" is not a valid {}.", text, typeName));
+        default: throw FormatException(fmt::format("\"{}\" is not a valid {}.", text, typeName));
     }
 }
 

@@ -104,8 +104,8 @@ TEST(FormatTest, TakesArgumentsByIndexInAnyOrderAndRepeated) {
 
 TEST(FormatTest, MalformedFormatsAndMissingArgumentsThrow) {
     const char* malformed[] = {
-        "{",     "}",      "{0",      "0}",     "{x}",     "{-1}",   "{0,}",    "{0,x}",
-        "{0:D{", "{ 0}",   "{0:Q}",   "{0:F2x}", "{0:0.00}", "a}b",   "{0:D1234}", "{1000000}",
+        "{",     "}",    "{0",    "0}",      "{x}",      "{-1}", "{0,}",      "{0,x}",
+        "{0:D{", "{ 0}", "{0:Q}", "{0:F2x}", "{0:0.00}", "a}b",  "{0:D1234}", "{1000000}",
     };
     for (const char* format : malformed) {
         EXPECT_THROW(Format(format, 1, 2), FormatException) << format;
