@@ -277,6 +277,8 @@ void FormatArgument::AppendTo(std::string& out, std::string_view text) const {
                 out.append(value ? "True" : "False");
             } else if constexpr (std::is_same_v<V, std::string_view>) {
                 out.append(value);
+            } else if constexpr (std::is_same_v<V, char>) {
+                out.push_back(value);
             } else if constexpr (std::is_floating_point_v<V>) {
                 AppendFloating(out, value, spec);
             } else {

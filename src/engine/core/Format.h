@@ -16,7 +16,7 @@ class FormatArgument {
 public:
     // Integers of up to 32 bits format as an int when signed, wider ones as an int64.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
+        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
     FormatArgument(T value) {  // NOLINT: arguments convert implicitly
         if constexpr (std::is_signed_v<T> && sizeof(T) <= sizeof(int)) {
             value_ = static_cast<int>(value);
@@ -29,14 +29,18 @@ public:
     FormatArgument(bool value) : value_(value) {}
     FormatArgument(std::string_view value) : value_(value) {}
     FormatArgument(const std::string& value) : value_(std::string_view(value)) {}
-    FormatArgument(const char* value) : value_(std::string_view(value)) {}
+    // A null pointer formats as nothing.
+    FormatArgument(const char* value)
+        : value_(value ? std::string_view(value) : std::string_view()) {}
+    // A char is a character, not a number.
+    FormatArgument(char value) : value_(value) {}
 
     // Appends the value as "{0:spec}" would write it; throws FormatException for a spec that
     // does not apply to the value's type.
     void AppendTo(std::string& out, std::string_view spec) const;
 
 private:
-    std::variant<int, std::int64_t, float, double, bool, std::string_view> value_;
+    std::variant<int, std::int64_t, float, double, bool, char, std::string_view> value_;
 };
 
 // Composite formatting: "{index[,alignment][:spec]}" items in literal text, "{{" and "}}" for
@@ -49,7 +53,7 @@ private:
 //      in exponent form ("1E+15") from 10^15 on (10^7 for float) and below 10^-4
 // Rounding is of the exact binary value, halves away from zero; a result that rounds to zero
 // carries no sign. Non-finite values print as "Infinity", "-Infinity" and "NaN". Booleans print
-// "True"/"False" and strings themselves, whatever the spec. Only invariant-culture output.
+// "True"/"False", strings and chars themselves, whatever the spec. Only invariant-culture output.
 // A malformed format, an unknown spec or an index past the arguments throws FormatException.
 std::string Format(std::string_view format, std::initializer_list<FormatArgument> arguments);
 

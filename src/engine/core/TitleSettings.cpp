@@ -1,5 +1,6 @@
 #include "engine/core/TitleSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -23,10 +24,17 @@ struct TitleSettings::Content {
         return value == group->end() || value->is_null() ? nullptr : &*value;
     }
 
-    [[noreturn]] void WrongType(std::string_view settingsClass, std::string_view field,
-                                std::string_view expected, const nlohmann::json& value) const {
-        throw LoadException(fmt::format("{}: {}.{} should be {}, not {}", name, settingsClass,
-                                        field, expected, value.dump()));
+    // The value as T, the default when it is missing, a LoadException when `fits` refuses it.
+    template <class T, class Fits>
+    T Get(std::string_view settingsClass, std::string_view field, T defaultValue,
+          std::string_view expected, Fits fits) const {
+        const nlohmann::json* value = Find(settingsClass, field);
+        if (!value) return defaultValue;
+        if (!fits(*value)) {
+            throw LoadException(fmt::format("{}: {}.{} should be {}, not {}", name, settingsClass,
+                                            field, expected, value->dump()));
+        }
+        return value->get<T>();
     }
 };
 
@@ -71,53 +79,40 @@ bool TitleSettings::Has(std::string_view settingsClass, std::string_view field) 
 
 std::string TitleSettings::GetString(std::string_view settingsClass, std::string_view field,
                                      std::string_view defaultValue) const {
-    const auto* value = content_->Find(settingsClass, field);
-    if (!value) return std::string(defaultValue);
-    if (!value->is_string()) content_->WrongType(settingsClass, field, "a string", *value);
-    return value->get<std::string>();
+    return content_->Get(settingsClass, field, std::string(defaultValue), "a string",
+                         [](const nlohmann::json& v) { return v.is_string(); });
 }
 
 int TitleSettings::GetInt(std::string_view settingsClass, std::string_view field,
                           int defaultValue) const {
-    const auto* value = content_->Find(settingsClass, field);
-    if (!value) return defaultValue;
-    const bool fits = (value->is_number_integer() || value->is_number_unsigned()) &&
-                      *value >= std::numeric_limits<int>::min() &&
-                      *value <= std::numeric_limits<int>::max();
-    if (!fits) content_->WrongType(settingsClass, field, "a 32-bit integer", *value);
-    return value->get<int>();
+    return content_->Get(
+        settingsClass, field, defaultValue, "a 32-bit integer", [](const nlohmann::json& v) {
+            return (v.is_number_integer() || v.is_number_unsigned()) &&
+                   v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        });
 }
 
 float TitleSettings::GetFloat(std::string_view settingsClass, std::string_view field,
                               float defaultValue) const {
-    const auto* value = content_->Find(settingsClass, field);
-    if (!value) return defaultValue;
-    if (!value->is_number()) content_->WrongType(settingsClass, field, "a number", *value);
-    return value->get<float>();
+    return content_->Get(settingsClass, field, defaultValue, "a number",
+                         [](const nlohmann::json& v) { return v.is_number(); });
 }
 
 bool TitleSettings::GetBool(std::string_view settingsClass, std::string_view field,
                             bool defaultValue) const {
-    const auto* value = content_->Find(settingsClass, field);
-    if (!value) return defaultValue;
-    if (!value->is_boolean()) content_->WrongType(settingsClass, field, "true or false", *value);
-    return value->get<bool>();
+    return content_->Get(settingsClass, field, defaultValue, "true or false",
+                         [](const nlohmann::json& v) { return v.is_boolean(); });
 }
 
 std::vector<std::string> TitleSettings::GetStringList(std::string_view settingsClass,
                                                       std::string_view field,
                                                       std::vector<std::string> defaultValue) const {
-    const auto* value = content_->Find(settingsClass, field);
-    if (!value) return defaultValue;
-    std::vector<std::string> result;
-    if (value->is_array()) {
-        for (const auto& item : *value) {
-            if (!item.is_string()) break;
-            result.push_back(item.get<std::string>());
-        }
-        if (result.size() == value->size()) return result;
-    }
-    content_->WrongType(settingsClass, field, "a list of strings", *value);
+    return content_->Get(settingsClass, field, std::move(defaultValue), "a list of strings",
+                         [](const nlohmann::json& v) {
+                             return v.is_array() && std::all_of(v.begin(), v.end(), [](auto& item) {
+                                        return item.is_string();
+                                    });
+                         });
 }
 
 }  // namespace Engine

@@ -74,6 +74,9 @@ const Case kCases[] = {
     {"{0}", true, "True"},
     {"{0:D3}", false, "False"},
     {"{0:F2}", "text", "text"},
+    {"[{0}]", static_cast<const char*>(nullptr), "[]"},
+    {"{0,3}", 'A', "  A"},
+    {"{0:X}", std::uint8_t{200}, "C8"},
     // Alignment, in characters
     {"[{0,5}]", 42, "[   42]"},
     {"[{0,-5}]", 42, "[42   ]"},
