@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Exception.h"
 #include "engine/core/Format.h"
+#include "engine/core/Parse.h"
+#include "engine/core/Random.h"
 
 using namespace Engine;
 
@@ -122,6 +125,23 @@ TEST(FormatTest, MalformedFormatsAndMissingArgumentsThrow) {
         FAIL() << "no exception";
     } catch (const FormatException& error) {
         EXPECT_NE(error.Message().find("{3}"), std::string::npos) << error.Message();
+    }
+}
+
+TEST(FormatTest, DefaultTextOfAnyFiniteValueParsesBackBitForBit) {
+    Random random(7);
+    for (int i = 0; i < 10000; ++i) {
+        const std::uint64_t bits = std::uint64_t{random.NextUInt()} << 32 | random.NextUInt();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        const std::string text = Format("{0}", value);
+        ASSERT_EQ(Parse::Double(text), value) << text;
+        const auto single = static_cast<float>(value);
+        if (std::isfinite(single)) {
+            const std::string shortText = Format("{0}", single);
+            ASSERT_EQ(Parse::Float(shortText), single) << shortText;
+        }
     }
 }
 
