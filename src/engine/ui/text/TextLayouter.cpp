@@ -224,6 +224,15 @@ Shaped TextLayouter::Impl::Shape(FontLibrary& fonts, std::string_view utf8,
         canBreak[index] = 1;
         hard[index] = breaker.getRuleStatus() >= UBRK_LINE_HARD ? 1 : 0;
     }
+    // Korean is written with spaces between words, and wraps there, not between syllables.
+    if (FontLibrary::VariantFor(settings.language) == FontVariant::Korean) {
+        for (std::size_t i = 1; i < length; ++i) {
+            if (!hard[i] && scripts[i - 1] == USCRIPT_HANGUL && scripts[i] == USCRIPT_HANGUL &&
+                ScriptOf(text[i - 1]) == USCRIPT_HANGUL && ScriptOf(text[i]) == USCRIPT_HANGUL) {
+                canBreak[i] = 0;
+            }
+        }
+    }
     shaped.endsWithHardBreak = hard[length] != 0;
 
     Segment segment;

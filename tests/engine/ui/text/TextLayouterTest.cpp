@@ -80,12 +80,19 @@ TEST_F(TextLayouterTest, CjkWrapsPerCharacterKeepingPunctuationWithItsNeighbour)
     };
     // Four ems to a line.
     const Case cases[] = {
-        {"ja", "日本語の文章です", 2, 4},     {"ja", "日本語の文", 2, 4},
+        {"ja", "日本語の文章です", 2, 4},
+        {"ja", "日本語の文", 2, 4},
         {"ja", "日本語の。", 2, 3},    // a full stop never starts a line
         {"ja", "日本語「文」", 2, 3},  // an opening bracket never ends one
         {"ja", "日本語の、", 2, 3},    // nor does a comma start one
-        {"zh-Hans", "中文的句子很长", 2, 4},  {"zh-Hant", "中文的句。", 2, 3},
+        {"zh-Hans", "中文的句子很长", 2, 4},
+        {"zh-Hant", "中文的句。", 2, 3},
         {"ja", "日本語の文章です日本", 3, 4},
+        // Korean wraps between words; a word wider than the line still splits. Hangul
+        // syllables are 0.92 em.
+        {"ko", "한국 한국어", 2, 3 * 0.92f},
+        {"ko", "한국어한국어", 2, 4 * 0.92f},
+        {"en", "한국어한국어", 2, 4 * 0.92f},
     };
     for (const auto& c : cases) {
         TextSettings settings = Box(160, 1000);
@@ -93,7 +100,10 @@ TEST_F(TextLayouterTest, CjkWrapsPerCharacterKeepingPunctuationWithItsNeighbour)
         const TextLayout layout = layouter_.Layout(c.text, settings);
         EXPECT_EQ(layout.lineCount, c.lines) << c.text;
         EXPECT_NEAR(layout.width, c.width * 40, 1e-3) << c.text;
-        EXPECT_EQ(layout.quads.size(), DecodeUtf8(c.text).size()) << c.text;
+        const std::u32string characters = DecodeUtf8(c.text);
+        EXPECT_EQ(layout.quads.size(),
+                  characters.size() - std::count(characters.begin(), characters.end(), U' '))
+            << c.text;
     }
 }
 
