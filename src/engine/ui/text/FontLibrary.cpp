@@ -18,6 +18,14 @@ struct FontLibrary::Native {
     FT_Library library = nullptr;
     FcConfig* config = nullptr;
 
+    // Loaded on first use, so that a run without text never reads the font configuration.
+    FcConfig* Configuration() {
+        if (config) return config;
+        config = FcInitLoadConfigAndFonts();
+        if (!config) throw LoadException("fontconfig could not load its configuration.");
+        return config;
+    }
+
     ~Native() {
         if (config) FcConfigDestroy(config);
         if (library) FT_Done_FreeType(library);
@@ -67,42 +75,63 @@ std::string_view FontLibrary::FamilyName(FontVariant variant) {
     return "Noto Sans CJK JP";
 }
 
+namespace {
+
+// What fontconfig offers for a family and weight, and when `character` is not 0, which covers it.
+struct FontMatch {
+    bool found = false;
+    std::string path;
+    std::string family;
+    int index = 0;
+    int weight = 0;
+};
+
+FontMatch Match(FcConfig* config, const char* family, bool bold, char32_t character) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    if (character != 0) {
+        FcCharSet* charset = FcCharSetCreate();
+        FcCharSetAddChar(charset, static_cast<FcChar32>(character));
+        FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+        FcCharSetDestroy(charset);
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+
+    FontMatch found;
+    FcChar8* file = nullptr;
+    FcChar8* name = nullptr;
+    found.found = match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                  FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
+                  FcPatternGetInteger(match, FC_INDEX, 0, &found.index) == FcResultMatch &&
+                  FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight) == FcResultMatch;
+    if (found.found) {
+        found.path = reinterpret_cast<const char*>(file);
+        found.family = reinterpret_cast<const char*>(name);
+    }
+    if (match) FcPatternDestroy(match);
+    return found;
+}
+
+}  // namespace
+
 FontFace& FontLibrary::Face(FontVariant variant, bool bold) {
     const int slot = static_cast<int>(variant) * 2 + (bold ? 1 : 0);
     if (faces_[slot]) return *faces_[slot];
 
     const std::string family(FamilyName(variant));
-    const std::string described = family + (bold ? " Bold" : " Regular");
-    LoadConfiguration();
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(native_->config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(native_->config, pattern, &result);
-    FcPatternDestroy(pattern);
-
-    FcChar8* file = nullptr;
-    FcChar8* foundFamily = nullptr;
-    int index = 0;
-    int weight = 0;
-    const bool found = match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-                       FcPatternGetString(match, FC_FAMILY, 0, &foundFamily) == FcResultMatch &&
-                       FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch &&
-                       FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-                       family == reinterpret_cast<const char*>(foundFamily) &&
-                       (weight >= FC_WEIGHT_BOLD) == bold;
-    const std::string path = found ? reinterpret_cast<const char*>(file) : "";
-    if (match) FcPatternDestroy(match);
-    if (!found) {
+    const FontMatch match = Match(native_->Configuration(), family.c_str(), bold, 0);
+    if (!match.found || match.family != family || (match.weight >= FC_WEIGHT_BOLD) != bold) {
         throw LoadException(fmt::format(
-            "The font '{}' is not installed (it comes with the package fonts-noto-cjk).",
-            described));
+            "The font '{} {}' is not installed (it comes with the package fonts-noto-cjk).", family,
+            bold ? "Bold" : "Regular"));
     }
-
-    faces_[slot] = &Open(path, index, family, bold);
+    faces_[slot] = &Open(match.path, match.index, family, bold);
     return *faces_[slot];
 }
 
@@ -137,41 +166,14 @@ FontFace* FontLibrary::FallbackFor(char32_t character, bool bold) {
     auto it = fallbacks_.find(key);
     if (it != fallbacks_.end()) return it->second;
 
-    LoadConfiguration();
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcCharSet* charset = FcCharSetCreate();
-    FcCharSetAddChar(charset, static_cast<FcChar32>(character));
-    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-    FcCharSetDestroy(charset);
-    FcConfigSubstitute(native_->config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(native_->config, pattern, &result);
-    FcPatternDestroy(pattern);
-
     FontFace* face = nullptr;
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    int index = 0;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) {
-        FontFace& candidate = Open(reinterpret_cast<const char*>(file), index,
-                                   reinterpret_cast<const char*>(family), bold);
+    const FontMatch match = Match(native_->Configuration(), "sans-serif", bold, character);
+    if (match.found) {
+        FontFace& candidate = Open(match.path, match.index, match.family, bold);
         if (candidate.GlyphFor(character) != 0) face = &candidate;
     }
-    if (match) FcPatternDestroy(match);
     fallbacks_.emplace(key, face);
     return face;
-}
-
-void FontLibrary::LoadConfiguration() {
-    if (native_->config) return;
-    native_->config = FcInitLoadConfigAndFonts();
-    if (!native_->config) throw LoadException("fontconfig could not load its configuration.");
 }
 
 std::u32string FontLibrary::MissingGlyphs(std::string_view text, std::string_view language,

@@ -56,7 +56,6 @@ public:
 
 private:
     struct Native;
-    void LoadConfiguration();
     FontFace& Open(const std::string& path, int index, const std::string& family, bool bold);
 
     std::unique_ptr<Native> native_;

@@ -111,6 +111,16 @@ float TrimmedWidth(const std::vector<Glyph>& glyphs, int g0, int g1, float width
     return width;
 }
 
+// The end of the cluster that starts at glyph `g`, at most `limit`; adds its width to `width`.
+int ClusterEnd(const std::vector<Glyph>& glyphs, int g, int limit, float& width) {
+    int end = g;
+    while (end < limit && glyphs[static_cast<std::size_t>(end)].cluster ==
+                              glyphs[static_cast<std::size_t>(g)].cluster) {
+        width += glyphs[static_cast<std::size_t>(end++)].advance;
+    }
+    return end;
+}
+
 float BlockHeight(int lines, float size, float lineStep, const FontFace& face) {
     if (lines == 0) return 0;
     return static_cast<float>(lines - 1) * lineStep + (face.Ascender() - face.Descender()) * size;
@@ -283,12 +293,8 @@ std::vector<Line> TextLayouter::Impl::BreakLines(const Shaped& shaped, float siz
             // A word wider than the box: break it between clusters.
             split = true;
             for (int g = segment.g0; g < segment.g1;) {
-                int end = g;
                 float width = 0;
-                while (end < segment.g1 && glyphs[static_cast<std::size_t>(end)].cluster ==
-                                               glyphs[static_cast<std::size_t>(g)].cluster) {
-                    width += glyphs[static_cast<std::size_t>(end++)].advance;
-                }
+                const int end = ClusterEnd(glyphs, g, segment.g1, width);
                 const bool space = glyphs[static_cast<std::size_t>(g)].space;
                 if (current.g0 != g && !space && (currentWidth + width) * size > limit) flush(g);
                 currentWidth += width;
@@ -415,19 +421,15 @@ TextLayout TextLayouter::Layout(std::string_view text, const TextSettings& setti
                 mark.face = &fonts_.FaceFor(settings.language, style.bold);
                 mark.id = mark.face->GlyphFor(kEllipsis);
                 mark.advance = mark.face->Advance(mark.id);
-                mark.cluster = shaped.glyphs.empty() ? 0 : shaped.glyphs[at].cluster;
+                mark.cluster = at < shaped.glyphs.size() ? shaped.glyphs[at].cluster : 0;
                 room -= mark.advance;
             }
             // Keep whole clusters while they fit, then drop the spaces before the cut.
             float width = 0;
             int end = line.g0;
             while (end < line.g1) {
-                int next = end;
                 float clusterWidth = 0;
-                while (next < line.g1 && shaped.glyphs[static_cast<std::size_t>(next)].cluster ==
-                                             shaped.glyphs[static_cast<std::size_t>(end)].cluster) {
-                    clusterWidth += shaped.glyphs[static_cast<std::size_t>(next++)].advance;
-                }
+                const int next = ClusterEnd(shaped.glyphs, end, line.g1, clusterWidth);
                 if (width + clusterWidth > room) break;
                 width += clusterWidth;
                 end = next;

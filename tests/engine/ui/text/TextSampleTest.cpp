@@ -55,7 +55,7 @@ TEST_F(TextSampleTest, ParagraphsInEveryLanguageRenderCleanly) {
         panelRows * static_cast<int>(std::size(kSamples)) + static_cast<int>(kMargin * kScale);
     std::vector<float> image(static_cast<std::size_t>(imageWidth) * imageHeight * 3);
     for (std::size_t i = 0; i < image.size(); i += 3) {
-        image[i] = 0.11f, image[i + 1] = 0.16f, image[i + 2] = 0.25f;
+        image[i] = 0.24f, image[i + 1] = 0.52f, image[i + 2] = 0.80f;
     }
 
     for (std::size_t s = 0; s < std::size(kSamples); ++s) {
