@@ -454,11 +454,9 @@ TextLayout TextLayouter::Layout(std::string_view text, const TextSettings& setti
     layout.height = BlockHeight(count, size, step, base);
     for (const Line& line : lines) layout.width = std::max(layout.width, line.width * size);
 
-    const int row = static_cast<int>(settings.anchor) / 3;
-    const int column = static_cast<int>(settings.anchor) % 3;
-    const float top = row == 0   ? settings.height
-                      : row == 1 ? (settings.height + layout.height) / 2
-                                 : layout.height;
+    const float top =
+        settings.height - (settings.height - layout.height) * RowFraction(settings.anchor);
+    const float column = ColumnFraction(settings.anchor);
     const float pixelSize = size * scale;
     const float outline = settings.outlineWidth * scale;
     const auto& pages = atlas_.Pages();
@@ -488,10 +486,7 @@ TextLayout TextLayouter::Layout(std::string_view text, const TextSettings& setti
     for (int pass = settings.outlineWidth > 0 ? 0 : 1; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
             const Line& line = lines[static_cast<std::size_t>(i)];
-            const float lineWidth = line.width * size;
-            float x = column == 0   ? 0
-                      : column == 1 ? (settings.width - lineWidth) / 2
-                                    : settings.width - lineWidth;
+            float x = (settings.width - line.width * size) * column;
             const float baseline = top - base.Ascender() * size - static_cast<float>(i) * step;
             for (int g = line.g0; g < line.g1; ++g) {
                 const Glyph& glyph = shaped.glyphs[static_cast<std::size_t>(g)];

@@ -3,22 +3,9 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/ui/Alignment.h"
 
 namespace Engine {
-
-// Where the block of lines sits in its box: vertically upper, middle or lower, and each line
-// horizontally left, center or right.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 // What happens to lines that do not fit the box's height (or, without wrapping, its width):
 // drawn anyway, cut off, or cut off with an ellipsis closing the last line shown.
@@ -32,6 +19,7 @@ struct TextSettings {
     float fontSize = 40;
     bool bold = false;
     Color color = Color::White();
+    // The block of lines sits in its box by the row; each line by the column.
     TextAnchor anchor = TextAnchor::UpperLeft;
     // A multiple of the font's own line height.
     float lineSpacing = 1;
