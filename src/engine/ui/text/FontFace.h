@@ -48,6 +48,7 @@ public:
     void Rasterize(std::uint32_t glyph, float pixelSize, float outlineWidth,
                    GlyphBitmap& out) const;
 
+    // The library objects, for the text package's own sources.
     Native& GetNative() const { return *native_; }
 
 private:

@@ -1,6 +1,14 @@
 #include "engine/ui/text/FontLibrary.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
 
 #include "engine/core/Exception.h"
 #include "engine/scene/Runtime.h"
@@ -79,6 +87,31 @@ TEST_F(FontLibraryTest, FallbackFacesCoverWhatTheCjkFacesLack) {
     EXPECT_NE(replacement->GlyphFor(U'\uFFFD'), 0u);
     EXPECT_EQ(Fonts().FallbackFor(U'\uFFFD', false), replacement) << "asked once";
     EXPECT_EQ(Fonts().FallbackFor(U'\U0010FFFD', false), nullptr) << "a private character";
+}
+
+TEST(FontLibraryErrorTest, AMissingFontIsALoadErrorNamingItAndItsPackage) {
+    // A font configuration that knows no fonts at all.
+    const auto file = std::filesystem::temp_directory_path() /
+                      fmt::format("no-fonts-{}.conf", static_cast<long>(::getpid()));
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = previous ? previous : "";
+    ::setenv("FONTCONFIG_FILE", file.c_str(), 1);
+    FontLibrary fonts;
+    try {
+        fonts.FaceFor("ko", true);
+        ADD_FAILURE() << "no error";
+    } catch (const LoadException& error) {
+        EXPECT_THAT(error.Message(), ::testing::HasSubstr("Noto Sans CJK KR Bold"));
+        EXPECT_THAT(error.Message(), ::testing::HasSubstr("fonts-noto-cjk"));
+    }
+    EXPECT_EQ(fonts.FallbackFor(U'\uFFFD', false), nullptr);
+    if (previous) {
+        ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    } else {
+        ::unsetenv("FONTCONFIG_FILE");
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(SharedTextTest, EachRuntimeHasItsOwnLibraryAtlasAndLayouter) {
