@@ -132,6 +132,7 @@ void Canvas::OnDisable() {
     Screen::Current().Changed().Unsubscribe(screenListener_);
     drawList_.Clear();
     graphics_.clear();
+    handles_.clear();
 }
 
 void Canvas::OnDestroy() {}
@@ -191,6 +192,10 @@ bool Canvas::Rebuild() {
         signature = Mix(signature, static_cast<std::uint64_t>(e.alpha * 65535.0f));
     }
     graphics_ = std::move(graphics);
+    handles_.resize(graphics_.size());
+    for (std::size_t i = 0; i < graphics_.size(); ++i) {
+        if (handles_[i].Get() != graphics_[i]) handles_[i] = Handle<Graphic>(graphics_[i]);
+    }
     if (!dirty_ && signature == signature_) return false;
     dirty_ = false;
     signature_ = signature;
@@ -203,32 +208,45 @@ bool Canvas::Rebuild() {
         mesh.Clear();
         g.PopulateMesh(mesh);
         const glm::mat4& toWorld = g.GetTransform().LocalToWorld();
+        const Color tint = g.FadeColor();
         const std::size_t first = drawList_.vertices.size();
         for (UiVertex v : mesh.vertices) {
             const glm::vec4 world = toWorld * glm::vec4(v.position, 0, 1);
             v.position = {world.x, world.y};
-            v.color.a *= e.alpha;
+            v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b,
+                       v.color.a * tint.a * e.alpha};
             drawList_.vertices.push_back(v);
         }
-        const std::size_t count = drawList_.vertices.size() - first;
-        const Texture* texture = g.MainTexture();
-        if (e.kind == UiDrawBatch::Kind::Draw) {
-            if (!drawList_.batches.empty()) {
-                UiDrawBatch& last = drawList_.batches.back();
-                if (last.kind == UiDrawBatch::Kind::Draw && last.texture == texture &&
-                    last.clip == e.clip && (!e.clip || last.clipRect == e.clipRect) &&
-                    last.stencilDepth == e.stencil &&
-                    last.firstVertex + last.vertexCount == first) {
-                    last.vertexCount += count;
-                    continue;
-                }
-            }
-        } else if (!e.visible) {
+        if (e.kind != UiDrawBatch::Kind::Draw && !e.visible) {
             // The mask's shape still goes into the stencil; it just draws no colour.
             for (std::size_t i = first; i < drawList_.vertices.size(); ++i)
                 drawList_.vertices[i].color.a = 0;
         }
-        drawList_.batches.push_back({e.kind, texture, first, count, e.clip, e.clipRect, e.stencil});
+        const Texture* texture = g.MainTexture();
+        // Runs of quads on one glyph page; the whole mesh when it names no pages.
+        const std::size_t quads = mesh.QuadCount();
+        const bool paged = mesh.pages.size() == quads && quads > 0;
+        std::size_t runStart = 0;
+        do {
+            const int page = paged ? mesh.pages[runStart] : -1;
+            std::size_t runEnd = paged ? runStart + 1 : quads;
+            while (paged && runEnd < quads && mesh.pages[runEnd] == page) ++runEnd;
+            const std::size_t runFirst = first + runStart * 4;
+            const std::size_t count = (runEnd - runStart) * 4;
+            runStart = runEnd;
+            if (e.kind == UiDrawBatch::Kind::Draw && !drawList_.batches.empty()) {
+                UiDrawBatch& last = drawList_.batches.back();
+                if (last.kind == UiDrawBatch::Kind::Draw && last.texture == texture &&
+                    last.glyphPage == page && last.clip == e.clip &&
+                    (!e.clip || last.clipRect == e.clipRect) && last.stencilDepth == e.stencil &&
+                    last.firstVertex + last.vertexCount == runFirst) {
+                    last.vertexCount += count;
+                    continue;
+                }
+            }
+            drawList_.batches.push_back(
+                {e.kind, texture, page, runFirst, count, e.clip, e.clipRect, e.stencil});
+        } while (runStart < quads);
     }
     return true;
 }

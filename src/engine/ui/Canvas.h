@@ -17,10 +17,17 @@ class Graphic;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 // One run of quads with the same texture and clipping.
+//
+// Texture: a batch samples `texture` or, when `glyphPage` is 0 or more, page `glyphPage` of the
+// run's glyph atlas (GlyphAtlas::Shared()), whose texture the drawer owns: it makes one texture a
+// page, uploads a page's pixels whenever the page is dirty and then clears the flag (pages only
+// grow; glyphs never move). Alpha8 pages are coverage; the drawer samples them as white with that
+// alpha. With neither, the batch draws plain colour. Page uv have v growing down the rows.
 struct UiDrawBatch {
     enum class Kind { Draw, StencilPush, StencilPop };
     Kind kind = Kind::Draw;
-    const Texture* texture = nullptr;  // null draws plain colour
+    const Texture* texture = nullptr;  // null draws plain colour, or the glyph page
+    int glyphPage = -1;
     std::size_t firstVertex = 0;
     std::size_t vertexCount = 0;
     bool clip = false;
@@ -62,8 +69,8 @@ public:
 
     // What to draw; rebuilt in the frame's PostLateUpdate phase when anything under it changed.
     const CanvasDrawList& DrawList() const { return drawList_; }
-    // Graphics in draw order, as of the last rebuild.
-    const std::vector<Graphic*>& Graphics() const { return graphics_; }
+    // Graphics in draw order, as of the last rebuild; one destroyed since reads as empty.
+    const std::vector<Handle<Graphic>>& Graphics() const { return handles_; }
     void SetDirty() { dirty_ = true; }
     // Rebuilds the draw list if anything changed; returns whether it did.
     bool Rebuild();

@@ -1,5 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRect.h"
@@ -41,6 +44,42 @@ void Graphic::SetDrawState(int depth, bool clipped, ScreenRect clipRect,
 void Graphic::PopulateMesh(UiMesh& mesh) {
     const LocalRect r = Rect().Rect();
     mesh.AddQuad(r.Min(), r.Max(), {0, 0}, {1, 1}, color);
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
+    if (!useAlpha) target.a = fade_.a;
+    StartFade(target, duration, ignoreTimeScale);
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    StartFade(fade_.WithAlpha(alpha), duration, ignoreTimeScale);
+}
+
+void Graphic::StartFade(Color target, float duration, bool ignoreTimeScale) {
+    const int generation = ++fadeGeneration_;
+    if (duration <= 0) {
+        if (fade_ != target) {
+            fade_ = target;
+            SetVerticesDirty();
+        }
+        return;
+    }
+    const Color from = fade_;
+    Runtime& runtime = Runtime::Current();
+    runtime.Scheduler().AddStep(Phase::Update, [self = Handle<Graphic>(this), &runtime, generation,
+                                                from, target, duration, ignoreTimeScale,
+                                                elapsed = 0.0f]() mutable {
+        Graphic* graphic = self.Get();
+        if (!graphic || graphic->fadeGeneration_ != generation) return false;
+        const Time& time = runtime.GetTime();
+        elapsed += static_cast<float>(ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);
+        const float t = std::min(1.0f, elapsed / duration);
+        auto mix = [t](float a, float b) { return a + (b - a) * t; };
+        graphic->fade_ = {mix(from.r, target.r), mix(from.g, target.g), mix(from.b, target.b),
+                          mix(from.a, target.a)};
+        graphic->SetVerticesDirty();
+        return t < 1;
+    });
 }
 
 void Graphic::SetVerticesDirty() {

@@ -34,8 +34,17 @@ public:
     virtual void PopulateMesh(UiMesh& mesh);
     virtual const Texture* MainTexture() const { return nullptr; }
 
+    // Fades the tint the canvas multiplies this graphic's vertices by (not `color`) towards
+    // `target` over `duration` seconds, scaled time unless `ignoreTimeScale`; 0 jumps there.
+    // Without `useAlpha` the tint's alpha stays. A new fade replaces the one under way.
+    virtual void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
+    // The same for the tint's alpha alone.
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    // The tint now; white when nothing faded it.
+    Color FadeColor() const { return fade_; }
+
     // Something that changes the mesh: the canvas rebuilds at the end of the frame.
-    void SetVerticesDirty();
+    virtual void SetVerticesDirty();
     // Something that changes the preferred size: the parent's layout runs again.
     void SetLayoutDirty();
     std::uint64_t ContentVersion() const { return contentVersion_; }
@@ -48,6 +57,10 @@ public:
     void DescribeFields(FieldVisitor& fields) override;
 
 private:
+    void StartFade(Color target, float duration, bool ignoreTimeScale);
+
+    Color fade_ = Color::White();
+    int fadeGeneration_ = 0;
     int depth_ = -1;
     std::uint64_t contentVersion_ = 0;
     bool clipped_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutSystem.h"
@@ -11,6 +13,11 @@ namespace Engine {
 
 LayoutRect* LayoutRect::ParentRect() const {
     return dynamic_cast<LayoutRect*>(HasOwner() ? Parent() : nullptr);
+}
+
+glm::vec2 LayoutRect::WorldToLocalPoint(glm::vec2 point) const {
+    const glm::vec4 local = glm::inverse(LocalToWorld()) * glm::vec4(point, 0, 1);
+    return {local.x, local.y};
 }
 
 LocalRect LayoutRect::ParentLocalRect() const {

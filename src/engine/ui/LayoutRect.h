@@ -59,6 +59,8 @@ public:
     void GetWorldCorners(glm::vec3 corners[4]) const;
     // The rectangle's bounds in screen pixels, for a screen-space canvas.
     ScreenRect WorldRect() const;
+    // A world point (screen pixels, for screen-space canvases) in this object's own space.
+    glm::vec2 WorldToLocalPoint(glm::vec2 point) const;
     // Whether a world point, projected on this rectangle's plane, lies inside it.
     bool ContainsWorldPoint(glm::vec3 point) const;
 

@@ -15,11 +15,16 @@ struct UiVertex {
 };
 
 // The quads of one graphic, four vertices each, in the order lower left, upper left, upper right,
-// lower right.
+// lower right. Text samples glyph atlas pages in place of the graphic's texture: then `pages`
+// holds one page index a quad.
 struct UiMesh {
     std::vector<UiVertex> vertices;
+    std::vector<int> pages;
 
-    void Clear() { vertices.clear(); }
+    void Clear() {
+        vertices.clear();
+        pages.clear();
+    }
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, Color color) {
         vertices.push_back({{min.x, min.y}, {uvMin.x, uvMin.y}, color});
         vertices.push_back({{min.x, max.y}, {uvMin.x, uvMax.y}, color});

@@ -1,0 +1,161 @@
+// Loaders for sprites (a picture plus optional side data) and sprite atlases (a data file naming
+// its picture and the sprites cut from it).
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/core/Exception.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiTextureSource.h"
+
+namespace Engine {
+namespace {
+
+struct SpriteData : FieldList {
+    std::string name;
+    glm::vec4 rect{0};    // x, y, width, height in pixels from the lower left; 0 size: all
+    glm::vec4 border{0};  // left, bottom, right, top
+    glm::vec2 pivot{0.5f};
+    void DescribeFields(FieldVisitor& fields) override {
+        fields.Field("name", name);
+        fields.Field("rect", rect);
+        fields.Field("border", border);
+        fields.Field("pivot", pivot);
+    }
+};
+
+struct AtlasData : FieldList {
+    std::string tag;
+    std::string picture;  // relative to the data file's folder
+    std::vector<SpriteData> sprites;
+    void DescribeFields(FieldVisitor& fields) override {
+        fields.Field("tag", tag);
+        fields.Field("picture", picture);
+        fields.Field("sprites", sprites);
+    }
+};
+
+std::uint32_t BigEndian(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+// The pixel size of a PNG, read from its header alone.
+glm::vec2 PictureSize(const std::filesystem::path& path, const std::string& name) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!in || std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+        throw LoadException(fmt::format("{}: not a PNG picture", name));
+    const std::uint32_t width = BigEndian(header + 16), height = BigEndian(header + 20);
+    if (width == 0 || height == 0 || width > 65536 || height > 65536)
+        throw LoadException(fmt::format("{}: a picture of {} x {} pixels", name, width, height));
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+std::shared_ptr<Texture> PictureTexture(const std::filesystem::path& path) {
+    if (!Runtime::CurrentOrNull()) return nullptr;
+    UiTextureSource* source = UiTextureSource::Current();
+    return source ? source->LoadPicture(path) : nullptr;
+}
+
+// Checks a sprite's rectangle and border against its picture; `where` names the file and field.
+void Check(const Sprite& sprite, const std::string& where) {
+    const glm::vec4 r = sprite.rect;
+    if (r.x < 0 || r.y < 0 || r.z <= 0 || r.w <= 0 || r.x + r.z > sprite.textureSize.x ||
+        r.y + r.w > sprite.textureSize.y) {
+        throw LoadException(
+            fmt::format("{}rect: [{}, {}, {}, {}] is not inside the {} x {} picture", where, r.x,
+                        r.y, r.z, r.w, sprite.textureSize.x, sprite.textureSize.y));
+    }
+    const glm::vec4 b = sprite.border;
+    if (b.x < 0 || b.y < 0 || b.z < 0 || b.w < 0 || b.x + b.z > r.z || b.y + b.w > r.w)
+        throw LoadException(fmt::format("{}border: the borders overlap or are negative", where));
+}
+
+Sprite MakeSprite(const SpriteData& data, glm::vec2 pictureSize,
+                  const std::shared_ptr<Texture>& texture) {
+    Sprite sprite;
+    sprite.name = data.name;
+    sprite.texture = texture;
+    sprite.textureSize = pictureSize;
+    sprite.rect = data.rect.z > 0 || data.rect.w > 0
+                      ? data.rect
+                      : glm::vec4(0, 0, pictureSize.x, pictureSize.y);
+    sprite.border = data.border;
+    sprite.pivot = data.pivot;
+    return sprite;
+}
+
+std::unique_ptr<Sprite> LoadSprite(const AssetFile& file) {
+    const glm::vec2 size = PictureSize(file.path, file.name);
+    SpriteData data;
+    auto side = file.path;
+    side.replace_extension(".sprite.json");
+    const std::string sideName = file.address + ".sprite.json";
+    if (std::filesystem::is_regular_file(side)) {
+        AssetFile sideFile{file.address, sideName, side};
+        ReadJsonFields(sideFile.ReadAll(), data, sideName);
+    }
+    if (data.name.empty()) data.name = file.path.stem().string();
+    auto sprite = std::make_unique<Sprite>(MakeSprite(data, size, PictureTexture(file.path)));
+    Check(*sprite, sideName + ": ");
+    return sprite;
+}
+
+std::unique_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
+    AtlasData data;
+    ReadJsonFields(file.ReadAll(), data, file.name);
+    if (data.picture.empty()) throw LoadException(fmt::format("{}: picture: missing", file.name));
+    const auto picture = file.path.parent_path() / data.picture;
+    if (!std::filesystem::is_regular_file(picture)) {
+        throw LoadException(
+            fmt::format("{}: picture: no file '{}' beside the atlas", file.name, data.picture));
+    }
+    const glm::vec2 size = PictureSize(picture, data.picture);
+    const auto texture = PictureTexture(picture);
+    std::vector<std::shared_ptr<const Sprite>> sprites;
+    for (std::size_t i = 0; i < data.sprites.size(); ++i) {
+        const std::string where = fmt::format("{}: sprites/{}/", file.name, i);
+        if (data.sprites[i].name.empty()) throw LoadException(where + "name: missing");
+        for (const auto& other : sprites) {
+            if (other->name == data.sprites[i].name)
+                throw LoadException(fmt::format("{}name: '{}' twice", where, other->name));
+        }
+        auto sprite = std::make_shared<Sprite>(MakeSprite(data.sprites[i], size, texture));
+        Check(*sprite, where);
+        sprites.push_back(std::move(sprite));
+    }
+    std::string tag = data.tag;
+    if (tag.empty()) {
+        const auto slash = file.address.rfind('/');
+        tag = slash == std::string::npos ? file.address : file.address.substr(slash + 1);
+    }
+    return std::make_unique<SpriteAtlas>(std::move(tag), std::move(sprites));
+}
+
+struct TextureSourceHolder {
+    UiTextureSource* source = nullptr;
+};
+
+}  // namespace
+
+UiTextureSource* UiTextureSource::Current() {
+    auto* holder = Runtime::Current().FindStatic<TextureSourceHolder>();
+    return holder ? holder->source : nullptr;
+}
+
+void UiTextureSource::SetCurrent(UiTextureSource* source) {
+    Runtime::Current().Static<TextureSourceHolder>().source = source;
+}
+
+}  // namespace Engine
+
+ENGINE_REGISTER_ASSET_LOADER(Engine::Sprite, Engine::LoadSprite, ".png");
+ENGINE_REGISTER_ASSET_LOADER(Engine::SpriteAtlas, Engine::LoadAtlas, ".atlas.json");
