@@ -28,15 +28,15 @@ void SpriteAtlasManager::Request(const std::string& tag,
     entry->second.push_back(std::move(ready));
     if (!added) return;
     Runtime* runtime = &Runtime::Current();
-    const Provide provide = [runtime](const std::shared_ptr<SpriteAtlas>& atlas) {
+    const Provide provide = [runtime](const SpriteAtlas& atlas) {
         // A late answer after the run ended has nobody left to give the atlas to.
-        if (atlas && Runtime::CurrentOrNull() == runtime) Current().Register(atlas);
+        if (Runtime::CurrentOrNull() == runtime) Current().Register(atlas);
     };
     atlasRequested_.Emit(tag, provide);
 }
 
-void SpriteAtlasManager::Register(const std::shared_ptr<SpriteAtlas>& atlas) {
-    if (!atlas) return;
+void SpriteAtlasManager::Register(const SpriteAtlas& original) {
+    auto atlas = std::make_shared<SpriteAtlas>(original);
     atlases_[atlas->Tag()] = atlas;
     std::vector<std::function<void(const SpriteAtlas&)>> waiters;
     if (auto found = waiting_.find(atlas->Tag()); found != waiting_.end()) {

@@ -34,14 +34,16 @@ private:
 // waiter of that tag then gets the atlas, and the atlas counts as registered from then on.
 class SpriteAtlasManager {
 public:
-    using Provide = std::function<void(const std::shared_ptr<SpriteAtlas>& atlas)>;
+    // Takes a copy of the atlas (its sprites are shared, not copied).
+    using Provide = std::function<void(const SpriteAtlas& atlas)>;
 
     static SpriteAtlasManager& Current();
 
     // `ready` runs with the atlas: at once when it is registered, else when it arrives.
     void Request(const std::string& tag, std::function<void(const SpriteAtlas& atlas)> ready);
-    // Makes the atlas known, answers whoever waits for its tag and raises AtlasRegistered.
-    void Register(const std::shared_ptr<SpriteAtlas>& atlas);
+    // Makes (a copy of) the atlas known, answers whoever waits for its tag and raises
+    // AtlasRegistered.
+    void Register(const SpriteAtlas& atlas);
     // Forgets the atlas of that tag (images keep the sprites they took from it).
     void Unregister(std::string_view tag);
     const SpriteAtlas* Find(std::string_view tag) const;
