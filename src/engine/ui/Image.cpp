@@ -292,7 +292,7 @@ void Image::DescribeFields(FieldVisitor& fields) {
     fields.Field("sprite", sprite);
     fields.Field("atlas", atlas);
     fields.Field("spriteName", spriteName);
-    fields.Field("type", type, kTypes);
+    fields.Field("imageType", type, kTypes);
     fields.Field("fillCenter", fillCenter);
     fields.Field("fillMethod", fillMethod, kFillMethods);
     fields.Field("fillAmount", fillAmount);
