@@ -104,6 +104,11 @@ protected:
         field->OnEndEdit().Subscribe(
             [this](const std::string& t) { events.push_back("end " + t); });
     }
+    // A field still focused ends editing as the run ends, after this fixture's members are gone.
+    ~InputFieldTest() override {
+        field->OnValueChanged().Clear();
+        field->OnEndEdit().Clear();
+    }
     void Type(const std::string& text) {
         Input::Current().QueueText(text);
         rig.Frame();
