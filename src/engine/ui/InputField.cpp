@@ -141,8 +141,9 @@ void InputField::PlaceCaret() {
     // At the end of the shown text, on the line's middle.
     const LocalRect box = shown->Rect().Rect();
     const float width = shown->GetText().empty() ? 0 : shown->Layout().width;
-    const float lineHeight = shown->fontSize * 1.2f;
-    const float column = ColumnFraction(shown->alignment), row = RowFraction(shown->alignment);
+    const float lineHeight = shown->style.fontSize * 1.2f;
+    const float column = ColumnFraction(shown->style.anchor),
+                row = RowFraction(shown->style.anchor);
     const glm::vec2 at{box.x + (box.width - width) * column + width,
                        box.y + box.height - (box.height - lineHeight) * row - lineHeight / 2};
     LayoutRect& rect = caret.Rect();

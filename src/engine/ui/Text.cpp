@@ -41,14 +41,14 @@ void Text::SetText(std::string value) {
 }
 
 void Text::SetFontSize(float size) {
-    if (fontSize == size) return;
-    fontSize = size;
+    if (style.fontSize == size) return;
+    style.fontSize = size;
     SetAllDirty();
 }
 
 void Text::SetAlignment(TextAnchor anchor) {
-    if (alignment == anchor) return;
-    alignment = anchor;
+    if (style.anchor == anchor) return;
+    style.anchor = anchor;
     SetAllDirty();
 }
 
@@ -58,21 +58,10 @@ void Text::SetAllDirty() {
 }
 
 TextSettings Text::Settings() const {
-    TextSettings s;
+    TextSettings s = style;
     s.language = language.empty() ? RunLanguage() : language;
-    s.fontSize = fontSize;
-    s.bold = bold;
     s.color = color;
-    s.anchor = alignment;
-    s.lineSpacing = lineSpacing;
-    s.wrap = wrap;
-    s.overflow = overflow;
-    s.bestFit = bestFit;
-    s.minSize = minSize;
-    s.maxSize = maxSize;
-    s.richText = richText;
-    s.outlineWidth = outlineWidth;
-    s.outlineColor = outlineColor;
+    s.width = s.height = 0;
     if (HasOwner()) {
         if (auto* rect = dynamic_cast<LayoutRect*>(&GetTransform())) {
             s.width = rect->Size().x;
@@ -131,18 +120,18 @@ void Text::OnDisable() {
 void Text::DescribeFields(FieldVisitor& fields) {
     Graphic::DescribeFields(fields);
     fields.Field("text", text);
-    fields.Field("fontSize", fontSize);
-    fields.Field("bold", bold);
-    fields.Field("alignment", alignment, kTextAnchorNames);
-    fields.Field("lineSpacing", lineSpacing);
-    fields.Field("wrap", wrap);
-    fields.Field("overflow", overflow, kOverflows);
-    fields.Field("bestFit", bestFit);
-    fields.Field("minSize", minSize);
-    fields.Field("maxSize", maxSize);
-    fields.Field("richText", richText);
-    fields.Field("outlineWidth", outlineWidth);
-    fields.Field("outlineColor", outlineColor);
+    fields.Field("fontSize", style.fontSize);
+    fields.Field("bold", style.bold);
+    fields.Field("alignment", style.anchor, kTextAnchorNames);
+    fields.Field("lineSpacing", style.lineSpacing);
+    fields.Field("wrap", style.wrap);
+    fields.Field("overflow", style.overflow, kOverflows);
+    fields.Field("bestFit", style.bestFit);
+    fields.Field("minSize", style.minSize);
+    fields.Field("maxSize", style.maxSize);
+    fields.Field("richText", style.richText);
+    fields.Field("outlineWidth", style.outlineWidth);
+    fields.Field("outlineColor", style.outlineColor);
     fields.Field("language", language);
 }
 

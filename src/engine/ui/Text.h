@@ -18,18 +18,9 @@ namespace Engine {
 class Text : public Graphic, public LayoutElementSource {
 public:
     std::string text;
-    float fontSize = 40;
-    bool bold = false;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    float lineSpacing = 1;
-    bool wrap = true;
-    TextOverflow overflow = TextOverflow::Overflow;
-    bool bestFit = false;
-    float minSize = 10;
-    float maxSize = 40;
-    bool richText = true;
-    float outlineWidth = 0;
-    Color outlineColor = Color::Black();
+    // Everything that shapes the text but its box, colour and language, which come from the
+    // rectangle, `color` and `language`.
+    TextSettings style;
     // A BCP 47 tag; empty follows the run's language (SetRunLanguage).
     std::string language;
 
