@@ -14,10 +14,26 @@ constexpr std::string_view kRenderModes[] = {"ScreenSpaceOverlay", "ScreenSpaceC
                                              "WorldSpace"};
 constexpr std::string_view kScaleModes[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
 
-// The run's canvases, oldest first, rebuilt together once layout is done.
+// One step of drawing, in order.
+struct Entry {
+    UiDrawBatch::Kind kind;
+    Graphic* graphic;
+    bool visible;
+    bool clip;
+    ScreenRect clipRect;
+    int stencil;
+    float alpha;
+};
+
+// The run's canvases, oldest first, rebuilt together once layout is done, and the working lists
+// of a rebuild, kept so that frames reuse their room (rebuilds never nest).
 struct CanvasRegistry {
     std::vector<Canvas*> canvases;
     bool hooked = false;
+    std::vector<Entry> entries;
+    std::vector<Graphic*> graphics;
+    std::vector<ScreenRect> masks;
+    UiMesh mesh;
 };
 
 CanvasRegistry& Registry() {
@@ -47,22 +63,11 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
     return (hash ^ value) * 1099511628211ULL;
 }
 
-// One step of drawing, in order.
-struct Entry {
-    UiDrawBatch::Kind kind;
-    Graphic* graphic;
-    bool visible;
-    bool clip;
-    ScreenRect clipRect;
-    int stencil;
-    float alpha;
-};
-
 struct Walker {
     const Canvas* self;
     std::vector<Entry>& out;
     std::vector<Graphic*>& graphics;
-    std::vector<ScreenRect> masks;
+    std::vector<ScreenRect>& masks;
 
     void Walk(SceneObject& object, bool clip, ScreenRect clipRect, int stencil, float alpha) {
         if (!object.ActiveInHierarchy()) return;
@@ -179,9 +184,13 @@ void Canvas::FitToScreen() {
 bool Canvas::Rebuild() {
     if (!IsActiveAndEnabled()) return false;
     // A cheap signature over what the draw list depends on; an unchanged canvas keeps its list.
-    std::vector<Entry> entries;
-    std::vector<Graphic*> graphics;
-    Walker walker{this, entries, graphics, {}};
+    CanvasRegistry& scratch = Registry();
+    std::vector<Entry>& entries = scratch.entries;
+    std::vector<Graphic*>& graphics = scratch.graphics;
+    entries.clear();
+    graphics.clear();
+    scratch.masks.clear();
+    Walker walker{this, entries, graphics, scratch.masks};
     walker.Walk(Owner(), false, {}, 0, 1);
     std::uint64_t signature = 1469598103934665603ULL;
     for (const Entry& e : entries) {
@@ -191,7 +200,7 @@ bool Canvas::Rebuild() {
         signature = Mix(signature, static_cast<std::uint64_t>(e.kind));
         signature = Mix(signature, static_cast<std::uint64_t>(e.alpha * 65535.0f));
     }
-    graphics_ = std::move(graphics);
+    graphics_.swap(graphics);
     handles_.resize(graphics_.size());
     for (std::size_t i = 0; i < graphics_.size(); ++i) {
         if (handles_[i].Get() != graphics_[i]) handles_[i] = Handle<Graphic>(graphics_[i]);
@@ -202,7 +211,7 @@ bool Canvas::Rebuild() {
     ++rebuilds_;
 
     drawList_.Clear();
-    UiMesh mesh;
+    UiMesh& mesh = scratch.mesh;
     for (const Entry& e : entries) {
         Graphic& g = *e.graphic;
         mesh.Clear();
