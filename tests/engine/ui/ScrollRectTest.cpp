@@ -130,4 +130,35 @@ TEST_F(ScrollRectTest, TheScrollbarShowsAndMovesThePositionAndHidesWhenNothingSc
     EXPECT_TRUE(bar.ActiveSelf());
 }
 
+TEST_F(ScrollRectTest, AHidingScrollbarGivesItsRoomBackToTheViewportAndChangesAreAnnounced) {
+    std::vector<float> heard;
+    scroll->OnValueChanged().Subscribe([&](glm::vec2 p) { heard.push_back(p.y); });
+    SceneObject& bar = Box("Bar", 480, 0, 20, 500, &scroll->Owner());
+    Scrollbar& scrollbar = bar.AddComponent<Scrollbar>();
+    scrollbar.direction = Scrollbar::Direction::BottomToTop;
+    scroll->verticalScrollbar = Handle<Scrollbar>(scrollbar);
+    scroll->verticalScrollbarVisibility =
+        ScrollRect::ScrollbarVisibility::AutoHideAndExpandViewport;
+    scroll->verticalScrollbarSpacing = 5;
+    rig.Frame();
+    const LayoutRect& view = *scroll->viewport;
+    EXPECT_EQ(view.WorldRect(), (ScreenRect{0, 0, 475, 500})) << "room for the bar and the gap";
+
+    content->SetSizeDelta({500, 300});
+    rig.Frame();
+    EXPECT_FALSE(bar.ActiveSelf());
+    EXPECT_EQ(view.WorldRect(), (ScreenRect{0, 0, 500, 500}));
+    heard.clear();
+    rig.Frames(3);
+    EXPECT_TRUE(heard.empty()) << "nothing moved";
+    scroll->SetNormalizedPosition(0.5f, 1);
+    EXPECT_EQ(Y(), 0) << "a list shorter than its view does not move";
+    content->SetSizeDelta({500, 1000});
+    scroll->SetNormalizedPosition(0, 1);
+    rig.Frame();
+    EXPECT_EQ(Y(), 500);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NEAR(heard.back(), 0, 1e-4f);
+}
+
 }  // namespace

@@ -165,6 +165,25 @@ TEST_F(SpriteAtlasTest, AnImageOfAnAtlasNotLoadedAsksForItOnceAndTakesItWhenItCo
     EXPECT_THAT(requests, ElementsAre("Dialog"));
 }
 
+TEST_F(SpriteAtlasTest, ASpriteSwapButtonShowsTheSpriteOfEachState) {
+    for (const char* name : {"Kit/Up", "Kit/Down", "Kit/Off"})
+        content.Write(name + std::string(".png"), Png(4, 4));
+    Image& face = Panel("Face", 100, 100, 200, 100);
+    face.SetSpriteAddress("Kit/Up");
+    Button& button = face.Owner().AddComponent<Button>();
+    button.transition = Selectable::Transition::SpriteSwap;
+    button.spriteState.pressedSprite.SetAddress("Kit/Down");
+    button.spriteState.disabledSprite.SetAddress("Kit/Off");
+    rig.Frame();
+    EXPECT_EQ(face.ActiveSprite()->name, "Up");
+    Press({150, 150});
+    EXPECT_EQ(face.ActiveSprite()->name, "Down");
+    Release({150, 150});
+    EXPECT_EQ(face.ActiveSprite()->name, "Up") << "no highlighted sprite: its own";
+    button.SetInteractable(false);
+    EXPECT_EQ(face.ActiveSprite()->name, "Off");
+}
+
 TEST_F(SpriteAtlasTest, WidgetsLoadFromTemplatesByTheirShortNames) {
     content.Write("Kit/Panel.png", Png(48, 32));
     content.Write("Kit/Panel.sprite.json", R"({"border": [8, 8, 8, 8]})");
