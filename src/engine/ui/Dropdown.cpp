@@ -8,10 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
 
 namespace Engine {
 namespace {
@@ -87,7 +87,7 @@ void Dropdown::RefreshShownValue() {
     DropdownOption* shown =
         value >= 0 && value < static_cast<int>(options.size()) ? &options[value] : nullptr;
     if (Text* caption = captionText.Get()) caption->SetText(shown ? shown->text : std::string());
-    if (Image* image = captionImage.Get()) {
+    if (UiImage* image = captionImage.Get()) {
         const bool hasImage = shown && shown->image.HasAddress();
         image->SetSpriteAddress(hasImage ? shown->image.Address() : std::string());
         image->SetEnabled(hasImage);
@@ -124,7 +124,7 @@ void Dropdown::Show() {
     SceneObject& blocker = SceneObject::CreateWith<LayoutRect>("Blocker", &root->GetTransform());
     dynamic_cast<LayoutRect&>(blocker.GetTransform()).Stretch();
     RaiseOverEverything(blocker, kListSortingOrder - 1);
-    blocker.AddComponent<Image>().SetColor(Color::Clear());
+    blocker.AddComponent<UiImage>().SetColor(Color::Clear());
     blocker.AddComponent<Button>().OnClick().Subscribe([self = Handle<Dropdown>(this)] {
         if (Dropdown* d = self.Get()) d->Hide();
     });
@@ -149,7 +149,7 @@ void Dropdown::Show() {
         auto& rect = dynamic_cast<LayoutRect&>(copy.GetTransform());
         rect.SetAnchoredPosition({first.x, first.y - static_cast<float>(i) * height});
         if (Text* label = FindBelow<Text>(copy, textPath)) label->SetText(options[i].text);
-        if (Image* image = FindBelow<Image>(copy, imagePath)) {
+        if (UiImage* image = FindBelow<UiImage>(copy, imagePath)) {
             const bool hasImage = options[i].image.HasAddress();
             image->SetSpriteAddress(hasImage ? options[i].image.Address() : std::string());
             image->SetEnabled(hasImage);

@@ -11,7 +11,7 @@
 
 namespace Engine {
 
-class Image;
+class UiImage;
 class LayoutRect;
 class Text;
 class Toggle;
@@ -34,9 +34,9 @@ public:
 
     Handle<LayoutRect> listTemplate;
     Handle<Text> captionText;
-    Handle<Image> captionImage;
+    Handle<UiImage> captionImage;
     Handle<Text> itemText;
-    Handle<Image> itemImage;
+    Handle<UiImage> itemImage;
     std::vector<DropdownOption> options;
     int value = 0;
 

@@ -6,9 +6,9 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/text/Utf8.h"
 
 namespace Engine {
@@ -126,16 +126,16 @@ bool InputField::IsCaretVisible() const {
 void InputField::PlaceCaret() {
     Text* shown = textComponent.Get();
     if (!focused_ || !shown) {
-        if (Image* caret = caretImage_.Get()) caret->SetEnabled(false);
+        if (UiImage* caret = caretImage_.Get()) caret->SetEnabled(false);
         return;
     }
     if (!caretImage_) {
         SceneObject& object = SceneObject::CreateWith<LayoutRect>("Caret", &shown->GetTransform());
-        Image& image = object.AddComponent<Image>();
+        UiImage& image = object.AddComponent<UiImage>();
         image.raycastTarget = false;
-        caretImage_ = Handle<Image>(image);
+        caretImage_ = Handle<UiImage>(image);
     }
-    Image& caret = *caretImage_;
+    UiImage& caret = *caretImage_;
     caret.SetColor(caretColor);
     caret.SetEnabled(IsCaretVisible());
     // At the end of the shown text, on the line's middle.
@@ -196,7 +196,7 @@ void InputField::Update() {
         DeactivateInputField();
         return;
     }
-    if (Image* caret = caretImage_.Get(); caret && caret->IsEnabled() != IsCaretVisible())
+    if (UiImage* caret = caretImage_.Get(); caret && caret->IsEnabled() != IsCaretVisible())
         caret->SetEnabled(IsCaretVisible());
 }
 

@@ -8,7 +8,7 @@
 namespace Engine {
 
 class Graphic;
-class Image;
+class UiImage;
 class Text;
 
 // A one-line text entry. A tap focuses it; while focused it takes the device's typed text and
@@ -74,7 +74,7 @@ private:
     bool focused_ = false;
     std::size_t caret_ = 0;
     double focusTime_ = 0;
-    Handle<Image> caretImage_;
+    Handle<UiImage> caretImage_;
     Signal<const std::string&> onValueChanged_;
     Signal<const std::string&> onEndEdit_;
 };

@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace Engine {
 namespace {
@@ -105,7 +105,7 @@ void Selectable::DoStateTransition(State state, bool instant) {
             return;
         }
         case Transition::SpriteSwap: {
-            auto* image = dynamic_cast<Image*>(target);
+            auto* image = dynamic_cast<UiImage*>(target);
             if (!image) return;
             AssetReference<Sprite>* swap = state == State::Highlighted
                                                ? &spriteState.highlightedSprite

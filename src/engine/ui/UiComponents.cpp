@@ -5,7 +5,6 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
 
 ENGINE_REGISTER_COMPONENT(Engine::LayoutRect);
 ENGINE_REGISTER_COMPONENT(Engine::Canvas);
@@ -28,7 +28,7 @@ ENGINE_REGISTER_COMPONENT(Engine::HorizontalLayoutGroup);
 ENGINE_REGISTER_COMPONENT(Engine::VerticalLayoutGroup);
 ENGINE_REGISTER_COMPONENT(Engine::GridLayoutGroup);
 ENGINE_REGISTER_COMPONENT(Engine::GraphicRaycaster);
-ENGINE_REGISTER_COMPONENT(Engine::Image);
+ENGINE_REGISTER_COMPONENT(Engine::UiImage);
 ENGINE_REGISTER_COMPONENT(Engine::RawImage);
 ENGINE_REGISTER_COMPONENT(Engine::Text);
 ENGINE_REGISTER_COMPONENT(Engine::Button);

@@ -13,13 +13,13 @@ namespace {
 class ButtonToggleTest : public Testing::WidgetFixture {
 protected:
     Button& MakeButton(const std::string& name, float x, float y, SceneObject* parent = nullptr) {
-        Image& image = Panel(name, x, y, 200, 100, parent);
+        UiImage& image = Panel(name, x, y, 200, 100, parent);
         Button& button = image.Owner().AddComponent<Button>();
         button.OnClick().Subscribe([this, name] { clicks.push_back(name); });
         return button;
     }
     Toggle& MakeToggle(const std::string& name, float x, ToggleGroup* group) {
-        Image& image = Panel(name, x, 0, 100, 100);
+        UiImage& image = Panel(name, x, 0, 100, 100);
         Toggle& toggle = image.Owner().AddComponent<Toggle>();
         toggle.SetGroup(group);
         toggle.OnValueChanged().Subscribe(
@@ -116,7 +116,7 @@ TEST_F(ButtonToggleTest, TogglesInAGroupTurnEachOtherOff) {
 
 TEST_F(ButtonToggleTest, TheCheckMarkFadesWithTheValue) {
     Toggle& toggle = MakeToggle("Check", 0, nullptr);
-    Image& mark = Panel("Mark", 10, 10, 80, 80, &toggle.Owner());
+    UiImage& mark = Panel("Mark", 10, 10, 80, 80, &toggle.Owner());
     mark.raycastTarget = false;
     toggle.graphic = Handle<Graphic>(mark);
     toggle.SetIsOn(true);

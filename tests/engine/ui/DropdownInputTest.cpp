@@ -36,17 +36,17 @@ protected:
     // A 400 x 100 dropdown at (100, 1500), its list template hanging 300 below it: a content
     // of one 100-high item with a toggle and a label.
     Dropdown& MakeDropdown() {
-        Image& face = Panel("Dropdown", 100, 1500, 400, 100);
+        UiImage& face = Panel("Dropdown", 100, 1500, 400, 100);
         Dropdown& dropdown = face.Owner().AddComponent<Dropdown>();
         dropdown.captionText = Handle<Text>(Label("Caption", face.Owner()));
         SceneObject& list = Child("Template", face.Owner());
         HangFromTop(list, 100, 400, 300);
-        list.AddComponent<Image>();
+        list.AddComponent<UiImage>();
         SceneObject& content = Child("Content", list);
         HangFromTop(content, 0, 400, 100);
         SceneObject& item = Child("Item", content);
         HangFromTop(item, 0, 400, 100);
-        item.AddComponent<Image>();
+        item.AddComponent<UiImage>();
         item.AddComponent<Toggle>();
         dropdown.itemText = Handle<Text>(Label("Item Label", item));
         list.SetActive(false);
@@ -96,7 +96,7 @@ TEST_F(DropdownInputTest, ADropdownOpensOverEverythingAndClosesOnAChoiceOrATapOu
 class InputFieldTest : public DropdownInputTest {
 protected:
     InputFieldTest() {
-        Image& face = Panel("Field", 100, 800, 600, 100);
+        UiImage& face = Panel("Field", 100, 800, 600, 100);
         field = &face.Owner().AddComponent<InputField>();
         field->textComponent = Handle<Text>(Label("Text", face.Owner()));
         field->placeholder = Handle<Graphic>(Label("Placeholder", face.Owner()));
@@ -174,7 +174,7 @@ TEST_F(InputFieldTest, TheCaretBlinksWhileFocused) {
     EXPECT_FALSE(field->IsCaretVisible());
     Transform* caret = field->textComponent->GetTransform().Find("Caret");
     ASSERT_NE(caret, nullptr);
-    EXPECT_FALSE(caret->Owner().GetComponent<Image>()->IsEnabled());
+    EXPECT_FALSE(caret->Owner().GetComponent<UiImage>()->IsEnabled());
     // Left-aligned: the caret stands just after the text.
     const ScreenRect at = dynamic_cast<LayoutRect&>(*caret).WorldRect();
     EXPECT_NEAR(at.x + at.width / 2, 100 + field->textComponent->Layout().width, 0.5f);

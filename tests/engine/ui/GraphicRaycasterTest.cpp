@@ -22,7 +22,7 @@ TEST_F(GraphicRaycasterTest, TheTopmostTargetWinsAndMasksGroupsAndNonTargetsLetT
     SceneObject& ghost = Box("GhostGroup", 0, 1000, 500, 500);
     ghost.AddComponent<CanvasGroup>().blocksRaycasts = false;
     Panel("Ghost", 0, 0, 500, 500, &ghost);
-    Image& round = Panel("Round", 600, 1000, 200, 200);
+    UiImage& round = Panel("Round", 600, 1000, 200, 200);
     round.Owner().AddComponent<Mask>();
     Panel("Inside", -100, -100, 400, 400, &round.Owner());
     rig.Frame();
@@ -68,7 +68,7 @@ TEST_F(GraphicRaycasterTest, OverlayCanvasesComeFirstThenTheHigherSortingOrder) 
 
 TEST_F(GraphicRaycasterTest, AGraphicDestroyedSinceTheLastDrawIsNotHit) {
     Panel("Back", 0, 0, 1080, 1920);
-    Image& top = Panel("Top", 0, 0, 200, 200);
+    UiImage& top = Panel("Top", 0, 0, 200, 200);
     rig.Frame();
     SceneObject::DestroyImmediate(top.Owner());
     EXPECT_EQ(NameAt({100, 100}), "Back");

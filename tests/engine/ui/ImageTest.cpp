@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include <gmock/gmock.h>
 
@@ -37,7 +37,7 @@ bool Near(glm::vec2 a, glm::vec2 b) {
 
 class ImageTest : public Testing::WidgetFixture {
 protected:
-    Image& image = Panel("Image", 0, 0, 200, 100);
+    UiImage& image = Panel("UiImage", 0, 0, 200, 100);
     UiMesh Mesh() {
         UiMesh mesh;
         image.PopulateMesh(mesh);
@@ -48,7 +48,7 @@ protected:
 TEST_F(ImageTest, SlicedKeepsTheBordersAndStretchesTheMiddle) {
     // left 10, bottom 5, right 20, top 15 of a 64 x 64 sprite
     image.SetSprite(MakeSprite({64, 64}, {10, 5, 20, 15}));
-    image.SetType(Image::Type::Sliced);
+    image.SetType(UiImage::Type::Sliced);
     const std::vector<Quad> quads = Quads(Mesh());
     ASSERT_EQ(quads.size(), 9u);
     const float xs[4] = {0, 10, 180, 200}, ys[4] = {0, 5, 85, 100};
@@ -80,7 +80,7 @@ TEST_F(ImageTest, SlicedKeepsTheBordersAndStretchesTheMiddle) {
 
 TEST_F(ImageTest, TiledRepeatsTheSpriteAndCutsTheLastTile) {
     image.SetSprite(MakeSprite({80, 100}));
-    image.SetType(Image::Type::Tiled);
+    image.SetType(UiImage::Type::Tiled);
     const std::vector<Quad> quads = Quads(Mesh());
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_TRUE(Near(quads[1].min, {80, 0}) && Near(quads[1].max, {160, 100}));
@@ -89,8 +89,8 @@ TEST_F(ImageTest, TiledRepeatsTheSpriteAndCutsTheLastTile) {
 }
 
 TEST_F(ImageTest, FilledCutsFromItsOrigin) {
-    image.SetType(Image::Type::Filled);
-    image.fillMethod = Image::FillMethod::Horizontal;
+    image.SetType(UiImage::Type::Filled);
+    image.fillMethod = UiImage::FillMethod::Horizontal;
     image.fillOrigin = 1;  // from the right
     image.SetFillAmount(0.25f);
     std::vector<Quad> quads = Quads(Mesh());
@@ -98,7 +98,7 @@ TEST_F(ImageTest, FilledCutsFromItsOrigin) {
     EXPECT_TRUE(Near(quads[0].min, {150, 0}) && Near(quads[0].max, {200, 100}));
     EXPECT_TRUE(Near(quads[0].uvMin, {0.75f, 0}) && Near(quads[0].uvMax, {1, 1}));
 
-    image.fillMethod = Image::FillMethod::Vertical;
+    image.fillMethod = UiImage::FillMethod::Vertical;
     image.fillOrigin = 0;
     quads = Quads(Mesh());
     EXPECT_TRUE(Near(quads[0].min, {0, 0}) && Near(quads[0].max, {200, 25}));
@@ -107,8 +107,8 @@ TEST_F(ImageTest, FilledCutsFromItsOrigin) {
 }
 
 TEST_F(ImageTest, RadialFillSweepsAboutTheCentre) {
-    image.SetType(Image::Type::Filled);
-    image.fillMethod = Image::FillMethod::Radial360;
+    image.SetType(UiImage::Type::Filled);
+    image.fillMethod = UiImage::FillMethod::Radial360;
     auto corners = [&] {
         std::vector<glm::vec2> points;
         for (const UiVertex& v : Mesh().vertices) points.push_back(v.position);

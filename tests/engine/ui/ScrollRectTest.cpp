@@ -25,7 +25,7 @@ protected:
         content->SetAnchoredPosition({0, 0});
         auto& rows = SceneObject::CreateWith<LayoutRect>("Rows", &list.GetTransform());
         dynamic_cast<LayoutRect&>(rows.GetTransform()).Stretch();
-        rows.AddComponent<Image>();
+        rows.AddComponent<UiImage>();
         scroll->viewport = Handle<LayoutRect>(dynamic_cast<LayoutRect&>(view.GetTransform()));
         scroll->content = Handle<LayoutRect>(*content);
         scroll->horizontal = false;
@@ -99,7 +99,7 @@ TEST_F(ScrollRectTest, TheScrollbarShowsAndMovesThePositionAndHidesWhenNothingSc
     SceneObject& handle = SceneObject::CreateWith<LayoutRect>("Handle", &bar.GetTransform());
     auto& handleRect = dynamic_cast<LayoutRect&>(handle.GetTransform());
     handleRect.SetSizeDelta({0, 0});
-    handle.AddComponent<Image>();
+    handle.AddComponent<UiImage>();
     scrollbar.handleRect = Handle<LayoutRect>(handleRect);
     scroll->verticalScrollbar = Handle<Scrollbar>(scrollbar);
     scroll->verticalScrollbarVisibility = ScrollRect::ScrollbarVisibility::AutoHide;

@@ -140,9 +140,9 @@ TEST_F(SpriteAtlasTest, AnImageOfAnAtlasNotLoadedAsksForItOnceAndTakesItWhenItCo
             requests.push_back(tag);
             answer = provide;
         });
-    Image& first = Panel("First", 0, 0, 10, 10);
-    Image& second = Panel("Second", 0, 0, 10, 10);
-    Image& gone = Panel("Gone", 0, 0, 10, 10);
+    UiImage& first = Panel("First", 0, 0, 10, 10);
+    UiImage& second = Panel("Second", 0, 0, 10, 10);
+    UiImage& gone = Panel("Gone", 0, 0, 10, 10);
     first.SetAtlasSprite("Dialog", "Button");
     second.SetAtlasSprite("Dialog", "Close");
     gone.SetAtlasSprite("Dialog", "Button");
@@ -159,7 +159,7 @@ TEST_F(SpriteAtlasTest, AnImageOfAnAtlasNotLoadedAsksForItOnceAndTakesItWhenItCo
     EXPECT_EQ(second.ActiveSprite()->name, "Close");
     EXPECT_EQ(first.PreferredWidth(), 32) << "the layout hears of the new sprite";
 
-    Image& later = Panel("Later", 0, 0, 10, 10);
+    UiImage& later = Panel("Later", 0, 0, 10, 10);
     later.SetAtlasSprite("Dialog", "Close");
     EXPECT_EQ(later.ActiveSprite()->name, "Close") << "registered now: no second request";
     EXPECT_THAT(requests, ElementsAre("Dialog"));
@@ -168,7 +168,7 @@ TEST_F(SpriteAtlasTest, AnImageOfAnAtlasNotLoadedAsksForItOnceAndTakesItWhenItCo
 TEST_F(SpriteAtlasTest, ASpriteSwapButtonShowsTheSpriteOfEachState) {
     for (const char* name : {"Kit/Up", "Kit/Down", "Kit/Off"})
         content.Write(name + std::string(".png"), Png(4, 4));
-    Image& face = Panel("Face", 100, 100, 200, 100);
+    UiImage& face = Panel("Face", 100, 100, 200, 100);
     face.SetSpriteAddress("Kit/Up");
     Button& button = face.Owner().AddComponent<Button>();
     button.transition = Selectable::Transition::SpriteSwap;
@@ -191,7 +191,7 @@ TEST_F(SpriteAtlasTest, WidgetsLoadFromTemplatesByTheirShortNames) {
         "transform": {"type": "LayoutRect", "sizeDelta": [300, 120], "anchorMin": [0, 0],
                       "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 100]},
         "components": [
-            {"type": "Image", "sprite": "Kit/Panel", "imageType": "Sliced"},
+            {"type": "UiImage", "sprite": "Kit/Panel", "imageType": "Sliced"},
             {"type": "Button", "colors": {"pressedColor": "#808080", "fadeDuration": 0}}
         ],
         "children": [{"name": "Label",
@@ -201,7 +201,7 @@ TEST_F(SpriteAtlasTest, WidgetsLoadFromTemplatesByTheirShortNames) {
                                       "fontSize": 48, "raycastTarget": false}]}]
     })");
     SceneObject& ok = Instantiate("Dialogs/Ok", &canvasObject->GetTransform());
-    auto* image = ok.GetComponent<Image>();
+    auto* image = ok.GetComponent<UiImage>();
     ASSERT_NE(image, nullptr);
     ASSERT_NE(image->ActiveSprite(), nullptr);
     EXPECT_EQ(image->ActiveSprite()->border, glm::vec4(8));

@@ -9,8 +9,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiImage.h"
 #include "support/engine/TestRuntime.h"
 
 namespace Testing {
@@ -44,9 +44,9 @@ protected:
         return object;
     }
     // A box with a plain image that takes touches.
-    Engine::Image& Panel(const std::string& name, float x, float y, float width, float height,
-                         Engine::SceneObject* parent = nullptr) {
-        return Box(name, x, y, width, height, parent).AddComponent<Engine::Image>();
+    Engine::UiImage& Panel(const std::string& name, float x, float y, float width, float height,
+                           Engine::SceneObject* parent = nullptr) {
+        return Box(name, x, y, width, height, parent).AddComponent<Engine::UiImage>();
     }
 
     void Press(glm::vec2 at, int finger = 0) {

@@ -7,11 +7,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "support/AllocationCounter.h"
 #include "support/engine/TestRuntime.h"
 
@@ -46,7 +46,7 @@ void WidgetFrame(benchmark::State& state, bool scrolling) {
     for (int i = 0; i < 60; ++i) {
         SceneObject& row = SceneObject::CreateWith<LayoutRect>("Row", &column.GetTransform());
         dynamic_cast<LayoutRect&>(row.GetTransform()).SetSizeDelta({900, 120});
-        row.AddComponent<Image>();
+        row.AddComponent<UiImage>();
         row.AddComponent<Button>();
         SceneObject& label = SceneObject::CreateWith<LayoutRect>("Label", &row.GetTransform());
         dynamic_cast<LayoutRect&>(label.GetTransform()).Stretch();

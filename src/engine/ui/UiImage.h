@@ -17,7 +17,7 @@ class SpriteAtlas;
 // colour. The sprite comes, in order of precedence, from the override sprite, a sprite set in
 // code, an atlas (by tag and sprite name, bound late through SpriteAtlasManager), or the address.
 // Sizes are canvas units; a sprite pixel is one unit.
-class Image : public Graphic, public LayoutElementSource {
+class UiImage : public Graphic, public LayoutElementSource {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 #include <array>
@@ -33,31 +33,31 @@ void Push(UiMesh& mesh, const std::array<glm::vec2, 4>& positions,
 
 }  // namespace
 
-const Sprite* Image::ActiveSprite() const {
+const Sprite* UiImage::ActiveSprite() const {
     if (override_) return override_.get();
     if (assigned_) return assigned_.get();
     if (!atlas.empty()) return fromAtlas_.get();
     return sprite.Loaded();
 }
 
-void Image::Changed() {
+void UiImage::Changed() {
     SetVerticesDirty();
     SetLayoutDirty();
 }
 
-void Image::SetSprite(std::shared_ptr<const Sprite> value) {
+void UiImage::SetSprite(std::shared_ptr<const Sprite> value) {
     if (assigned_ == value) return;
     assigned_ = std::move(value);
     Changed();
 }
 
-void Image::SetSpriteAddress(std::string address) {
+void UiImage::SetSpriteAddress(std::string address) {
     sprite.SetAddress(std::move(address));
     if (IsActiveAndEnabled() && sprite.HasAddress()) sprite.Get();
     Changed();
 }
 
-void Image::SetAtlasSprite(std::string atlasTag, std::string name) {
+void UiImage::SetAtlasSprite(std::string atlasTag, std::string name) {
     atlas = std::move(atlasTag);
     spriteName = std::move(name);
     fromAtlas_.reset();
@@ -65,42 +65,42 @@ void Image::SetAtlasSprite(std::string atlasTag, std::string name) {
     Changed();
 }
 
-void Image::BindAtlas() {
+void UiImage::BindAtlas() {
     if (atlas.empty() || spriteName.empty()) return;
     const int request = ++atlasRequest_;
-    SpriteAtlasManager::Current().Request(
-        atlas, [self = Handle<Image>(this), request, name = spriteName](const SpriteAtlas& found) {
-            Image* image = self.Get();
-            if (!image || image->atlasRequest_ != request) return;
-            image->fromAtlas_ = found.GetSprite(name);
-            if (!image->fromAtlas_) {
-                Log::Warning("{}: the atlas '{}' has no sprite '{}'.", image->Name(), found.Tag(),
-                             name);
-            }
-            image->Changed();
-        });
+    SpriteAtlasManager::Current().Request(atlas, [self = Handle<UiImage>(this), request,
+                                                  name = spriteName](const SpriteAtlas& found) {
+        UiImage* image = self.Get();
+        if (!image || image->atlasRequest_ != request) return;
+        image->fromAtlas_ = found.GetSprite(name);
+        if (!image->fromAtlas_) {
+            Log::Warning("{}: the atlas '{}' has no sprite '{}'.", image->Name(), found.Tag(),
+                         name);
+        }
+        image->Changed();
+    });
 }
 
-void Image::SetOverrideSprite(std::shared_ptr<const Sprite> value) {
+void UiImage::SetOverrideSprite(std::shared_ptr<const Sprite> value) {
     if (override_ == value) return;
     override_ = std::move(value);
     Changed();
 }
 
-void Image::SetType(Type value) {
+void UiImage::SetType(Type value) {
     if (type == value) return;
     type = value;
     SetVerticesDirty();
 }
 
-void Image::SetFillAmount(float amount) {
+void UiImage::SetFillAmount(float amount) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (fillAmount == amount) return;
     fillAmount = amount;
     SetVerticesDirty();
 }
 
-void Image::SetNativeSize() {
+void UiImage::SetNativeSize() {
     const Sprite* s = ActiveSprite();
     if (!s) return;
     LayoutRect& rect = Rect();
@@ -108,28 +108,28 @@ void Image::SetNativeSize() {
     rect.SetSizeDelta(s->Size());
 }
 
-float Image::PreferredWidth() const {
+float UiImage::PreferredWidth() const {
     const Sprite* s = ActiveSprite();
     return s ? s->Size().x : 0;
 }
 
-float Image::PreferredHeight() const {
+float UiImage::PreferredHeight() const {
     const Sprite* s = ActiveSprite();
     return s ? s->Size().y : 0;
 }
 
-const Texture* Image::MainTexture() const {
+const Texture* UiImage::MainTexture() const {
     const Sprite* s = ActiveSprite();
     return s ? s->texture.get() : nullptr;
 }
 
-void Image::OnEnable() {
+void UiImage::OnEnable() {
     if (sprite.HasAddress() && atlas.empty() && !sprite.Loaded()) sprite.Get();
     if (!fromAtlas_) BindAtlas();
     Graphic::OnEnable();
 }
 
-LocalRect Image::DrawingRect(const Sprite* s) const {
+LocalRect UiImage::DrawingRect(const Sprite* s) const {
     LocalRect r = Rect().Rect();
     if (!preserveAspect || !s || s->Size().x <= 0 || s->Size().y <= 0 || r.height <= 0) return r;
     const float spriteRatio = s->Size().x / s->Size().y;
@@ -146,7 +146,7 @@ LocalRect Image::DrawingRect(const Sprite* s) const {
     return r;
 }
 
-void Image::PopulateMesh(UiMesh& mesh) {
+void UiImage::PopulateMesh(UiMesh& mesh) {
     const Sprite* s = ActiveSprite();
     const LocalRect rect = Rect().Rect();
     switch (type) {
@@ -169,7 +169,7 @@ void Image::PopulateMesh(UiMesh& mesh) {
     }
 }
 
-void Image::Simple(UiMesh& mesh, const LocalRect& rect, const Sprite* s) const {
+void UiImage::Simple(UiMesh& mesh, const LocalRect& rect, const Sprite* s) const {
     const glm::vec2 size = s ? s->Size() : glm::vec2(1);
     mesh.AddQuad(rect.Min(), rect.Max(), Uv(s, {0, 0}), Uv(s, size), color);
 }
@@ -195,7 +195,7 @@ void Tile(UiMesh& mesh, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2
 
 }  // namespace
 
-void Image::Sliced(UiMesh& mesh, const LocalRect& rect, const Sprite& s, bool tiled) const {
+void UiImage::Sliced(UiMesh& mesh, const LocalRect& rect, const Sprite& s, bool tiled) const {
     // Borders shrink alike when the rectangle is smaller than both together.
     const glm::vec4 b = s.border;  // left, bottom, right, top
     const float fx = b.x + b.z > rect.width ? rect.width / (b.x + b.z) : 1;
@@ -223,7 +223,7 @@ void Image::Sliced(UiMesh& mesh, const LocalRect& rect, const Sprite& s, bool ti
     }
 }
 
-void Image::Tiled(UiMesh& mesh, const LocalRect& rect, const Sprite& s) const {
+void UiImage::Tiled(UiMesh& mesh, const LocalRect& rect, const Sprite& s) const {
     if (s.HasBorder()) {
         Sliced(mesh, rect, s, true);
         return;
@@ -231,7 +231,7 @@ void Image::Tiled(UiMesh& mesh, const LocalRect& rect, const Sprite& s) const {
     Tile(mesh, rect.Min(), rect.Max(), Uv(&s, {0, 0}), Uv(&s, s.Size()), s.Size(), color);
 }
 
-void Image::Filled(UiMesh& mesh, const LocalRect& rect, const Sprite* s) const {
+void UiImage::Filled(UiMesh& mesh, const LocalRect& rect, const Sprite* s) const {
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (amount <= 0) return;
     const glm::vec2 uv0 = Uv(s, {0, 0}), uv1 = Uv(s, s ? s->Size() : glm::vec2(1));
@@ -287,7 +287,7 @@ void Image::Filled(UiMesh& mesh, const LocalRect& rect, const Sprite* s) const {
     }
 }
 
-void Image::DescribeFields(FieldVisitor& fields) {
+void UiImage::DescribeFields(FieldVisitor& fields) {
     Graphic::DescribeFields(fields);
     fields.Field("sprite", sprite);
     fields.Field("atlas", atlas);
