@@ -5,6 +5,7 @@
 #include "engine/reactive/ReplaySubject.h"
 #include "engine/reactive/Subject.h"
 #include "support/engine/StreamJournal.h"
+#include "support/engine/TestRuntime.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -182,6 +183,30 @@ TEST(ReactivePropertyTest, AValueSetByAHandlerReachesEveryoneInOrder) {
     });
     EXPECT_EQ(log.back(), "c3");
     EXPECT_EQ(property.Value(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SubjectTest, ASubjectCanBeFedByAnotherStream) {
+    Subject<int> source;
+    Subject<int> relay;
+    Journal journal;
+    auto watch = journal.Watch(relay.AsObservable());
+    auto feed = source.AsObservable().Subscribe(relay.AsObserver());
+    source.OnNext(1);
+    source.OnCompleted();
+    EXPECT_THAT(journal.events, ElementsAre("1", "done"));
+}
+
+TEST(SubjectTest, AnErrorWithoutAHandlerIsLogged) {
+    Testing::TestRuntime rig;  // keeps the log lines
+    Subject<int> subject;
+    auto s = subject.Subscribe([](int) {});
+    subject.OnError(std::make_exception_ptr(ArgumentException("nobody handles this")));
+    ASSERT_EQ(rig.Errors().size(), 1u);
+    EXPECT_THAT(rig.Errors()[0], ::testing::HasSubstr("nobody handles this"));
 }
 
 }  // namespace
