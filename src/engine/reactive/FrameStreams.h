@@ -25,6 +25,21 @@ inline Observable<std::int64_t> EveryUpdate(Phase phase = Phase::Update) {
     });
 }
 
+// One Unit at `phase` of the next frame (never the frame that subscribes), then completion.
+inline Observable<Unit> NextFrame(Phase phase = Phase::Update) {
+    return Observable<Unit>::Create([phase](std::shared_ptr<Observer<Unit>> down) {
+        const std::int64_t frame = Runtime::Current().GetTime().frameCount;
+        auto work = std::make_shared<detail::FrameWork<Unit>>(std::move(down));
+        work->step.Start(phase, [work, frame] {
+            if (work->step.FrameCount() <= frame) return true;
+            work->Deliver(Unit{});
+            work->Complete();
+            return false;
+        });
+        return detail::StopWith(work);
+    });
+}
+
 // The getter's value at subscription, then each value it returns at `phase` that differs (by ==)
 // from the last one delivered. A getter that throws ends the stream with that error.
 template <class G>

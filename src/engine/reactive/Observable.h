@@ -97,6 +97,10 @@ public:
     // Each value mapped through `selector`.
     template <class F>
     auto Select(F selector) const -> Observable<std::decay_t<std::invoke_result_t<F&, const T&>>>;
+    // Unit for each value, so that streams of different types can be merged.
+    Observable<Unit> AsUnitObservable() const {
+        return Select([](const T&) { return Unit{}; });
+    }
     // The first value (that `predicate` holds for), then completion. A stream that completes
     // before gives InvalidOperationException as its error.
     Observable First() const;

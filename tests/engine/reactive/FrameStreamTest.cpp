@@ -3,6 +3,7 @@
 
 #include "engine/reactive/FrameStreams.h"
 #include "engine/reactive/Subject.h"
+#include "engine/scene/SceneObject.h"
 #include "support/engine/StreamJournal.h"
 #include "support/engine/TestRuntime.h"
 
@@ -59,6 +60,23 @@ TEST_F(FrameStreamTest, AThrowingHandlerIsLoggedAndItsSubscriptionEnds) {
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(rig.Errors().size(), 1u);
     EXPECT_THAT(rig.Errors()[0], ::testing::HasSubstr("handler failed"));
+}
+
+TEST_F(FrameStreamTest, NextFrameSkipsTheRestOfTheFrameThatSubscribes) {
+    // Subscribed before this frame's update phase has run, as a component's Start would.
+    struct Starter : Component {
+        Journal* journal = nullptr;
+        Subscription wait;
+        void Start() override { wait = journal->Watch(NextFrame()); }
+    };
+    auto& starter = SceneObject::Create("Starter").AddComponent<Starter>();
+    starter.journal = &journal;
+    rig.Frame();
+    EXPECT_THAT(journal.events, IsEmpty());
+    rig.Frame();
+    EXPECT_THAT(journal.events, ElementsAre("unit", "done"));
+    rig.Frame();
+    EXPECT_EQ(journal.events.size(), 2u);
 }
 
 TEST_F(FrameStreamTest, EveryValueChangedGivesTheFirstValueAtOnceThenChanges) {

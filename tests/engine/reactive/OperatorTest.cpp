@@ -142,6 +142,17 @@ TEST(OperatorTest, MergeInterleavesAndEndsWhenAllHave) {
     EXPECT_EQ(e.ObserverCount(), 0u) << "an error ends the other sources' subscriptions";
 }
 
+TEST(OperatorTest, StreamsOfDifferentTypesMergeAsUnits) {
+    Subject<int> numbers;
+    Subject<std::string> words;
+    Journal journal;
+    auto s = journal.Watch(
+        Merge(numbers.AsObservable().AsUnitObservable(), words.AsObservable().AsUnitObservable()));
+    numbers.OnNext(1);
+    words.OnNext("a");
+    EXPECT_THAT(journal.events, ElementsAre("unit", "unit"));
+}
+
 TEST(OperatorTest, DoRunsItsEffectsBeforePassingOn) {
     Subject<int> subject;
     std::vector<std::string> log;
