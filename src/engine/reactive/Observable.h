@@ -127,7 +127,9 @@ public:
     // Lists of `count` values; on completion, the values left over (when there are any).
     Observable<std::vector<T>> Buffer(int count) const;
     // The values until `other` delivers its first value or the token is cancelled, then
-    // completion. An error of `other` is passed on; its completion changes nothing.
+    // completion. An error of `other` is passed on; its completion changes nothing. A handler
+    // that throws on the completion that a cancellation brings is logged, so that the token's
+    // other callbacks still run.
     template <class U>
     Observable TakeUntil(Observable<U> other) const;
     Observable TakeUntil(CancellationToken token) const;

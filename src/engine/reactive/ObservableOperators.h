@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/core/Guarded.h"
+
 #include "engine/reactive/CompositeSubscription.h"
 #include "engine/reactive/Observable.h"
 #include "engine/reactive/SerialSubscription.h"
@@ -404,7 +406,8 @@ Observable<T> Observable<T>::TakeUntil(CancellationToken token) const {
             auto held = weak.lock();
             if (!held || held->main.stopped) return;
             held->Stop();
-            down->OnCompleted();
+            // Logged, not thrown: the token's other callbacks must still run.
+            RunGuarded([&] { down->OnCompleted(); });
         });
         state->main.Set(source.Subscribe(detail::MakeObserver<T>(
             [down, state](const T& value) {

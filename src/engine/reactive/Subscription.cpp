@@ -1,33 +1,11 @@
 #include "engine/reactive/Subscription.h"
 
-#include <memory>
-
-#include "engine/core/CancellationToken.h"
 #include "engine/reactive/CompositeSubscription.h"
+#include "engine/reactive/OwnerHooks.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
-namespace {
-
-// The tie lives in the token's callback list until the owner goes, so a subscription that ended
-// early costs its owner a few bytes until then.
-void TieTo(const CancellationToken& token, Subscription subscription) {
-    if (!subscription.IsActive()) return;
-    if (token.IsCancellationRequested()) {
-        subscription.Dispose();
-        return;
-    }
-    struct Tie {
-        Subscription subscription;
-        CancellationRegistration registration;
-    };
-    auto tie = std::make_shared<Tie>();
-    tie->subscription = std::move(subscription);
-    tie->registration = token.Register([tie] { tie->subscription.Dispose(); });
-}
-
-}  // namespace
 
 Subscription::Subscription(Subscription&& other) noexcept : dispose_(std::move(other.dispose_)) {
     other.dispose_ = nullptr;
@@ -51,11 +29,16 @@ void Subscription::Dispose() {
 }
 
 void Subscription::AddTo(Component& owner) && {
-    TieTo(owner.DestroyToken(), std::move(*this));
+    if (!IsActive()) return;
+    if (auto hooks = detail::OwnerHooks::For(owner)) {
+        hooks->ties.Add(std::move(*this));
+    } else {
+        Dispose();
+    }
 }
 
 void Subscription::AddTo(SceneObject& owner) && {
-    TieTo(owner.GetTransform().DestroyToken(), std::move(*this));
+    std::move(*this).AddTo(owner.GetTransform());
 }
 
 void Subscription::AddTo(CompositeSubscription& owner) && {

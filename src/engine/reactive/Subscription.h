@@ -34,8 +34,11 @@ public:
     bool IsActive() const { return static_cast<bool>(dispose_); }
 
     // Hands the subscription to an owner that disposes it when the owner is destroyed: a
-    // component, a scene object (through its transform), or a composite. An owner that is being
-    // destroyed or has been disposed already ends it at once.
+    // component, a scene object (through its transform), or a composite. A component ends its
+    // subscriptions after its destruction has been reported on OnDestroyAsObservable, so a
+    // subscription tied to a component hears of that component's end. An owner that is being
+    // destroyed, or a disposed composite, ends the subscription at once. One whose stream has
+    // ended early stays with its owner, a few bytes, until the owner goes.
     void AddTo(Component& owner) &&;
     void AddTo(SceneObject& owner) &&;
     void AddTo(CompositeSubscription& owner) &&;

@@ -163,6 +163,52 @@ TEST_F(LifetimeTest, OnDestroyAsObservableReportsTheDestructionOnce) {
     EXPECT_THAT(late.events, ElementsAre("unit", "done"));
 }
 
+TEST_F(LifetimeTest, ASubscriptionTiedToAComponentHearsOfItsDestruction) {
+    struct Item : Component {
+        std::vector<std::string>* log = nullptr;
+        Subject<int>* respawn = nullptr;
+        void Awake() override {
+            respawn->Subscribe([this](int) { log->push_back("respawn"); }).AddTo(*this);
+            OnDestroyAsObservable(*this)
+                .Subscribe([this] {
+                    log->push_back(
+                        fmt::format("destroyed, {} listening", respawn->ObserverCount()));
+                })
+                .AddTo(*this);
+        }
+    };
+    std::vector<std::string> log;
+    Subject<int> respawn;
+    SceneObject& object = SceneObject::Create("Item");
+    object.SetActive(false);
+    Item& item = object.AddComponent<Item>();
+    item.log = &log;
+    item.respawn = &respawn;
+    object.SetActive(true);
+    respawn.OnNext(1);
+    SceneObject::DestroyImmediate(object);
+    respawn.OnNext(2);
+    EXPECT_THAT(log, ElementsAre("respawn", "destroyed, 1 listening"));
+    EXPECT_EQ(respawn.ObserverCount(), 0u);
+}
+
+TEST_F(LifetimeTest, AThrowingDestructionHandlerIsLoggedAndTheRestStillEnds) {
+    Subject<int> subject;
+    SceneObject& object = SceneObject::Create("Owner");
+    Holder& holder = object.AddComponent<Holder>();
+    OnDestroyAsObservable(holder)
+        .Subscribe([] { throw InvalidOperationException("cleanup failed"); })
+        .AddTo(holder);
+    subject.Subscribe([](int) {}).AddTo(holder);
+    Journal journal;
+    auto s = journal.Watch(subject.AsObservable().TakeUntil(holder.DestroyToken()));
+    SceneObject::DestroyImmediate(object);
+    EXPECT_EQ(subject.ObserverCount(), 0u);
+    EXPECT_THAT(journal.events, ElementsAre("done"));
+    ASSERT_EQ(rig.Errors().size(), 1u);
+    EXPECT_THAT(rig.Errors()[0], ::testing::HasSubstr("cleanup failed"));
+}
+
 TEST_F(LifetimeTest, TakeUntilTheDestroyTokenEndsWithTheComponent) {
     Subject<int> subject;
     SceneObject& object = SceneObject::Create("Owner");
