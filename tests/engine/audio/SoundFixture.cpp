@@ -39,19 +39,23 @@ std::vector<std::byte> MakeWav(std::span<const float> samples, int channels, int
         const double v = std::clamp<double>(s, -1.0, 1.0);
         switch (encoding) {
             case WavEncoding::Int8:
-                data.push_back(static_cast<std::byte>(std::lround(v * 127.0) + 128));
+                data.push_back(
+                    static_cast<std::byte>(std::min(std::lround(v * 128.0), 127L) + 128));
                 break;
             case WavEncoding::Int16:
-                PutLittle(data, static_cast<std::uint16_t>(std::lround(v * 32767.0)));
+                PutLittle(data,
+                          static_cast<std::uint16_t>(std::min(std::lround(v * 32768.0), 32767L)));
                 break;
             case WavEncoding::Int24: {
-                const auto raw = static_cast<std::uint32_t>(std::lround(v * 8388607.0));
+                const auto raw =
+                    static_cast<std::uint32_t>(std::min(std::lround(v * 8388608.0), 8388607L));
                 for (int i = 0; i < 3; ++i)
                     data.push_back(static_cast<std::byte>((raw >> (8 * i)) & 0xff));
                 break;
             }
             case WavEncoding::Int32:
-                PutLittle(data, static_cast<std::uint32_t>(std::llround(v * 2147483647.0)));
+                PutLittle(data, static_cast<std::uint32_t>(
+                                    std::min(std::llround(v * 2147483648.0), 2147483647LL)));
                 break;
             case WavEncoding::Float32: {
                 const float f = static_cast<float>(v);
@@ -86,9 +90,8 @@ std::vector<std::byte> MakeWav(std::span<const float> samples, int channels, int
     PutTag(out, "WAVE");
     // An unrelated chunk first, as many writers leave one.
     PutTag(out, "LIST");
-    PutLittle<std::uint32_t>(out, 3);
-    Put(out, "abc", 3);
-    out.push_back(std::byte{0});
+    PutLittle<std::uint32_t>(out, 4);
+    Put(out, "INFO", 4);
     PutTag(out, "fmt ");
     PutLittle<std::uint32_t>(out, static_cast<std::uint32_t>(format.size()));
     out.insert(out.end(), format.begin(), format.end());

@@ -12,8 +12,9 @@ namespace Testing {
 
 enum class WavEncoding { Int8, Int16, Int24, Int32, Float32 };
 
-// A RIFF WAVE file in memory holding `samples` (interleaved, -1 to 1) in that encoding. With
-// `extensible` the format chunk takes the extended form.
+// A RIFF WAVE file in memory holding `samples` (interleaved, -1 to 1) in that encoding, integers
+// scaled by 2^(bits-1). With `extensible` the format chunk takes the extended form. A chunk of
+// another kind comes first, as many writers leave one.
 std::vector<std::byte> MakeWav(std::span<const float> samples, int channels, int rate,
                                WavEncoding encoding, bool extensible = false);
 
