@@ -10,8 +10,7 @@
 
 #include <fmt/format.h>
 #include <fmt/std.h>
-#include <stb_vorbis.h>
-
+#include "engine/audio/VorbisDecoder.h"
 #include "engine/core/Exception.h"
 
 namespace Engine {
@@ -154,57 +153,33 @@ Decoded DecodeWav(std::span<const std::byte> bytes, std::string_view name) {
     return out;
 }
 
-std::string_view VorbisError(int code) {
-    switch (code) {
-        case VORBIS_outofmem: return "out of memory";
-        case VORBIS_unexpected_eof: return "the file ends early";
-        case VORBIS_invalid_setup: return "the setup header is damaged";
-        case VORBIS_invalid_stream: return "the stream is damaged";
-        case VORBIS_missing_capture_pattern: return "a page is damaged";
-        case VORBIS_invalid_stream_structure_version: return "unknown stream version";
-        case VORBIS_continued_packet_flag_invalid: return "a packet is damaged";
-        case VORBIS_incorrect_stream_serial_number: return "pages of another stream";
-        case VORBIS_invalid_first_page: return "the first page is damaged";
-        case VORBIS_bad_packet_type: return "a header packet is damaged";
-        case VORBIS_cant_find_last_page: return "the last page is missing";
-        case VORBIS_seek_failed: return "seeking failed";
-        case VORBIS_ogg_skeleton_not_supported: return "Ogg skeleton streams are not supported";
-        default: return "the stream is damaged";
-    }
-}
-
 Decoded DecodeVorbis(std::span<const std::byte> bytes, std::string_view name) {
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        Fail(name, "the file is too large");
-    int error = 0;
-    stb_vorbis* vorbis =
-        stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                               static_cast<int>(bytes.size()), &error, nullptr);
-    if (!vorbis) Fail(name, VorbisError(error));
-    struct Closer {
-        stb_vorbis* v;
-        ~Closer() { stb_vorbis_close(v); }
-    } closer{vorbis};
-
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    CheckShape(name, info.channels, static_cast<int>(info.sample_rate));
-    const std::size_t channels = static_cast<std::size_t>(info.channels);
-
-    Decoded out{
-        info.channels, static_cast<int>(info.sample_rate), AudioClip::SampleFormat::Int16, {}};
+    VorbisDecoder decoder(bytes, name);
+    CheckShape(name, decoder.Channels(), decoder.Frequency());
+    const auto channels = static_cast<std::size_t>(decoder.Channels());
+    Decoded out{decoder.Channels(), decoder.Frequency(), AudioClip::SampleFormat::Int16, {}};
     // The length read from the last page is only a hint: a damaged file may claim anything.
-    const std::size_t hinted = stb_vorbis_stream_length_in_samples(vorbis) * channels * 2;
+    const auto hinted = static_cast<std::size_t>(decoder.ClaimedFrames()) * channels * 2;
     out.data.reserve(std::min<std::size_t>(hinted, bytes.size() * 64));
     constexpr int kChunkFrames = 4096;
     std::int16_t chunk[kChunkFrames * 2];
-    for (;;) {
-        const int got = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, chunk,
-                                                                 kChunkFrames * info.channels);
-        if (got <= 0) break;
+    while (const int got = decoder.Read(chunk, kChunkFrames))
         Append(out.data, chunk, static_cast<std::size_t>(got) * channels);
-    }
-    if (out.data.empty()) Fail(name, VorbisError(stb_vorbis_get_error(vorbis)));
+    if (out.data.empty()) Fail(name, decoder.LastError());
     return out;
+}
+
+std::vector<std::byte> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) Fail(file.string(), "cannot be opened");
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size < 0) Fail(file.string(), "cannot be read");
+    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) Fail(file.string(), "cannot be read");
+    return bytes;
 }
 
 }  // namespace
@@ -224,17 +199,38 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, SampleFormat
 AudioClip::~AudioClip() = default;
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) Fail(file.string(), "cannot be opened");
-    std::vector<std::byte> bytes;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0) Fail(file.string(), "cannot be read");
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) Fail(file.string(), "cannot be read");
-    return FromMemory(bytes, file.string());
+    return FromMemory(ReadFile(file), file.string());
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadStreamed(const std::filesystem::path& file) {
+    return Streamed(ReadFile(file), file.string());
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromMemoryStreamed(std::span<const std::byte> bytes,
+                                                               std::string name) {
+    return Streamed(std::vector<std::byte>(bytes.begin(), bytes.end()), std::move(name));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Streamed(std::vector<std::byte> bytes,
+                                                     std::string name) {
+    if (!HasTag(bytes, 0, "OggS")) Fail(name, "only Ogg Vorbis sounds are streamed");
+    std::int64_t frames = 0;
+    int channels = 0;
+    int frequency = 0;
+    {
+        VorbisDecoder decoder(bytes, name);
+        CheckShape(name, decoder.Channels(), decoder.Frequency());
+        frames = decoder.ClaimedFrames();
+        std::int16_t first[2];
+        if (frames <= 0 || decoder.Read(first, 1) == 0) Fail(name, decoder.LastError());
+        channels = decoder.Channels();
+        frequency = decoder.Frequency();
+    }
+    std::shared_ptr<AudioClip> clip(
+        new AudioClip(std::move(name), channels, frequency, SampleFormat::Int16, {}));
+    clip->encoded_ = std::move(bytes);
+    clip->frames_ = frames;
+    return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromMemory(std::span<const std::byte> bytes,

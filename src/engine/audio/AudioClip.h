@@ -10,9 +10,10 @@
 
 namespace Engine {
 
-// A sound, fully decoded into memory: interleaved PCM, mono or stereo, as 16-bit integers or
-// 32-bit floats. Clips are shared and never change once made, so any thread may decode one.
-// The output device copies the samples into its own buffer the first time the clip plays.
+// A sound: mono or stereo, either fully decoded into memory (interleaved PCM, as 16-bit integers or
+// 32-bit floats) or, for long music, kept as its Ogg Vorbis file and decoded while it plays.
+// Clips are shared and never change once made, so any thread may load one. The output device
+// copies a decoded clip's samples into its own buffer the first time it plays.
 class AudioClip {
 public:
     enum class SampleFormat { Int16, Float32 };
@@ -23,6 +24,13 @@ public:
     // As Load, from bytes in memory; `name` stands for the file in messages.
     static std::shared_ptr<const AudioClip> FromMemory(std::span<const std::byte> bytes,
                                                        std::string name);
+    // As Load and FromMemory, for Ogg Vorbis only, keeping the file compressed: a long track
+    // then takes the size of its file, where decoded it takes its samples twice over (here and
+    // in the output's copy). The file is checked as far as its first samples and its length;
+    // damage further on ends it early.
+    static std::shared_ptr<const AudioClip> LoadStreamed(const std::filesystem::path& file);
+    static std::shared_ptr<const AudioClip> FromMemoryStreamed(std::span<const std::byte> bytes,
+                                                               std::string name);
     // A clip from samples made in code: `samples` holds `channels` values a frame, interleaved.
     // Throws ArgumentException for another shape.
     static std::shared_ptr<const AudioClip> FromSamples(std::string name, int channels,
@@ -45,8 +53,11 @@ public:
     std::int64_t FrameCount() const { return frames_; }
     // Length in seconds.
     double Length() const { return static_cast<double>(frames_) / frequency_; }
-    // The interleaved samples in Format(); their size is FrameCount() * Channels() samples.
+    // The interleaved samples in Format(), FrameCount() * Channels() of them; empty when streamed.
     std::span<const std::byte> Data() const { return data_; }
+    bool IsStreamed() const { return !encoded_.empty(); }
+    // A streamed clip's Ogg Vorbis file.
+    std::span<const std::byte> Encoded() const { return encoded_; }
 
     // Identifies the clip to the device's buffer cache; never reused within a process.
     std::uint64_t Id() const { return id_; }
@@ -54,6 +65,8 @@ public:
 private:
     AudioClip(std::string name, int channels, int frequency, SampleFormat format,
               std::vector<std::byte> data);
+    static std::shared_ptr<const AudioClip> Streamed(std::vector<std::byte> bytes,
+                                                     std::string name);
     template <class T>
     static std::shared_ptr<const AudioClip> Make(std::string name, int channels, int frequency,
                                                  std::span<const T> samples);
@@ -64,6 +77,7 @@ private:
     SampleFormat format_;
     std::int64_t frames_;
     std::vector<std::byte> data_;
+    std::vector<std::byte> encoded_;
     std::uint64_t id_;
 };
 

@@ -173,12 +173,18 @@ void AudioDevice::Render(std::span<float> stereo) {
     if (output_ == AudioOutput::Speakers)
         throw InvalidOperationException("Only a loopback device renders on request.");
     if (stereo.size() % 2 != 0) throw ArgumentException("Rendering takes whole stereo frames.");
-    Refresh(0);
     if (output_ == AudioOutput::None) {
+        Refresh(0);
         std::fill(stereo.begin(), stereo.end(), 0.0f);
         return;
     }
-    backend_->render(backend_->device, stereo.data(), static_cast<ALCsizei>(stereo.size() / 2));
+    // In slices, so that streams are topped up as a running output would top them up.
+    constexpr std::size_t kSliceFrames = 1024;
+    for (std::size_t at = 0; at < stereo.size(); at += 2 * kSliceFrames) {
+        Refresh(0);
+        const std::size_t frames = std::min(kSliceFrames, (stereo.size() - at) / 2);
+        backend_->render(backend_->device, stereo.data() + at, static_cast<ALCsizei>(frames));
+    }
 }
 
 std::size_t AudioDevice::VoiceCount() const {

@@ -11,7 +11,9 @@ class AudioMixerGroup;
 
 // One sound on its way out: a source's own clip, or one of its one-shots. Private to the audio
 // package. A voice plays on the output when there is one and it has room; otherwise it keeps
-// time by itself, so that a game behaves the same with and without a sound card.
+// time by itself, so that a game behaves the same with and without a sound card. A streamed
+// clip is decoded a quarter second at a time into a queue that stays a second ahead of the
+// output, topped up each frame and before each slice of a loopback render.
 class AudioVoice {
 public:
     explicit AudioVoice(AudioDevice& device);
@@ -43,7 +45,14 @@ public:
 private:
     friend class AudioDevice;
 
+    struct Stream;
+
     bool Sounding() const;
+    // Restarts a streamed clip at time_, its queue filled afresh.
+    void StartStream();
+    // Drops played pieces of the stream, decodes new ones, and restarts after running dry.
+    void ServiceStream();
+    void FillStream();
     // Notes that the output's source has come to its clip's end.
     void PollEnd() const;
     float EffectiveGain() const;
@@ -58,6 +67,7 @@ private:
     AudioDevice* device_;
     unsigned source_ = 0;  // the output's source; 0 when the voice keeps its own time
     std::shared_ptr<const AudioClip> clip_;
+    std::unique_ptr<Stream> stream_;
     std::shared_ptr<AudioMixerGroup> group_;
     float gain_ = 1.0f;
     float pitch_ = 1.0f;

@@ -1,7 +1,6 @@
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,42 +29,14 @@ float SampleAt(const AudioClip& clip, std::size_t i) {
     return static_cast<float>(v) / 32768.0f;
 }
 
-std::vector<std::byte> ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
-    return bytes;
-}
-
-void WriteAll(const fs::path& file, std::span<const std::byte> bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
 class AudioClipTest : public ::testing::Test {
 protected:
-    AudioClipTest() {
-        folder = fs::temp_directory_path() /
-                 ("audio-clip-test-" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(folder);
-    }
-    ~AudioClipTest() override { fs::remove_all(folder); }
-
-    // The sound encoded by the Vorbis encoder the content tools use.
     std::vector<std::byte> Vorbis(std::span<const float> samples, int channels, int rate) {
-        WriteAll(folder / "in.wav", MakeWav(samples, channels, rate, WavEncoding::Int16));
-        const std::string command = "oggenc -Q -q 4 -o '" + (folder / "out.ogg").string() + "' '" +
-                                    (folder / "in.wav").string() + "' 2>'" +
-                                    (folder / "oggenc.log").string() + "'";
-        if (std::system(command.c_str()) != 0) return {};
-        return ReadAll(folder / "out.ogg");
+        return EncodeVorbis(samples, channels, rate, scratch.path());
     }
+    const fs::path& folder() const { return scratch.path(); }
 
-    fs::path folder;
+    ScratchFolder scratch;
 };
 
 TEST_F(AudioClipTest, EveryWavEncodingDecodesToTheSameSound) {
@@ -112,8 +83,8 @@ TEST_F(AudioClipTest, OggVorbisDecodesFromAFileAndFromMemory) {
     const auto bytes = Vorbis(samples, 2, 44100);
     ASSERT_FALSE(bytes.empty()) << "the Vorbis encoder (vorbis-tools) is needed";
 
-    const auto clip = AudioClip::Load(folder / "out.ogg");
-    EXPECT_EQ(clip->Name(), (folder / "out.ogg").string());
+    const auto clip = AudioClip::Load(folder() / "out.ogg");
+    EXPECT_EQ(clip->Name(), (folder() / "out.ogg").string());
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->Frequency(), 44100);
     EXPECT_EQ(clip->Format(), AudioClip::SampleFormat::Int16);
@@ -188,7 +159,7 @@ TEST_F(AudioClipTest, DamagedSoundsGiveALoadErrorThatNamesThem) {
             EXPECT_NE(error.Message().find(c.message), std::string::npos) << error.Message();
         }
     }
-    EXPECT_THROW(AudioClip::Load(folder / "missing.ogg"), LoadException);
+    EXPECT_THROW(AudioClip::Load(folder() / "missing.ogg"), LoadException);
 
     // A data chunk that claims more than the file holds plays what there is.
     auto cut = good;

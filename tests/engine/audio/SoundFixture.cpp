@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <random>
 #include <string_view>
 
 namespace Testing {
@@ -100,6 +104,35 @@ std::vector<std::byte> MakeWav(std::span<const float> samples, int channels, int
     out.insert(out.end(), data.begin(), data.end());
     if (data.size() & 1) out.push_back(std::byte{0});
     return out;
+}
+
+std::vector<std::byte> EncodeVorbis(std::span<const float> samples, int channels, int rate,
+                                    const std::filesystem::path& folder) {
+    const auto wav = MakeWav(samples, channels, rate, WavEncoding::Int16);
+    std::ofstream(folder / "in.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    const std::string command = "oggenc -Q -q 4 -o '" + (folder / "out.ogg").string() + "' '" +
+                                (folder / "in.wav").string() + "' 2>'" +
+                                (folder / "oggenc.log").string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(folder / "out.ogg", std::ios::binary);
+    const std::vector<char> chars((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
+}
+
+ScratchFolder::ScratchFolder() {
+    std::random_device entropy;
+    path_ = std::filesystem::temp_directory_path() /
+            ("sound-test-" + std::to_string(entropy()) + std::to_string(entropy()));
+    std::filesystem::create_directories(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 std::vector<float> Sine(double frequency, double amplitude, double seconds, int rate,

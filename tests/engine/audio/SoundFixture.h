@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,22 @@ enum class WavEncoding { Int8, Int16, Int24, Int32, Float32 };
 // another kind comes first, as many writers leave one.
 std::vector<std::byte> MakeWav(std::span<const float> samples, int channels, int rate,
                                WavEncoding encoding, bool extensible = false);
+
+// The samples as an Ogg Vorbis file, made by the encoder that the content tools use (vorbis-tools)
+// in `folder`; empty when it fails.
+std::vector<std::byte> EncodeVorbis(std::span<const float> samples, int channels, int rate,
+                                    const std::filesystem::path& folder);
+
+// A folder of its own for a test, removed with it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // `channels` interleaved copies of a sine wave.
 std::vector<float> Sine(double frequency, double amplitude, double seconds, int rate,
