@@ -212,7 +212,7 @@ void AudioDevice::SyncApplicationPause() {
 }
 
 unsigned AudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
-    if (!backend_->context || !clip) return 0;
+    if (!backend_->context || !clip || clip->IsStreamed()) return 0;
     auto it = backend_->buffers.find(clip->Id());
     if (it != backend_->buffers.end()) return it->second.name;
 

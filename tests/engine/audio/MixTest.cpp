@@ -273,4 +273,28 @@ TEST_F(MixTest, APausedApplicationPausesEverySoundWhereItIs) {
     EXPECT_FALSE(effect.IsPlaying());
 }
 
+// Clips outlive runtimes (a test's, or an asset cache's); each device makes its own copies, and
+// drops them once the clip is gone.
+TEST(MixAcrossRuntimesTest, AClipPlaysOnEachNewDeviceAndLeavesWithItsLastUser) {
+    auto clip = Clip(Level(0.375f, 0.5, kRate));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        LoopbackRig loop;
+        auto& source = MakeSource(clip);
+        EXPECT_FLOAT_EQ(Peak(loop.Render(0.1)), 0.375f);
+        EXPECT_EQ(loop.device().BufferBytes(), clip->Data().size());
+        if (run == 1) {
+            auto once = Clip(Level(0.25f, 0.05, kRate));
+            source.PlayOneShot(once);
+            const auto bytes = loop.device().BufferBytes();
+            EXPECT_EQ(bytes, clip->Data().size() + once->Data().size());
+            once.reset();
+            loop.Render(0.1);  // the one-shot ends; its voice still holds the clip
+            source.PlayOneShot(clip);
+            loop.rig().Frame();
+            EXPECT_EQ(loop.device().BufferBytes(), clip->Data().size());
+        }
+    }
+}
+
 }  // namespace
