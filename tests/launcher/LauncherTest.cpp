@@ -127,3 +127,62 @@ TEST(ApplicationTest, StartsAndStopsManyTimesInOneProcess) {
 }
 
 }  // namespace
+
+#include "engine/input/Input.h"
+#include "launcher/DesktopControls.h"
+
+namespace {
+
+// What the fingers do, frame by frame, as the event system would see it.
+class DesktopControlsTest : public DriverTest {
+protected:
+    std::vector<std::string> Frames(int count) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < count; ++i) {
+            clock.Advance(1.0 / 60);
+            application->Frame();
+            for (const auto& e : Engine::Input::Current().PointerEvents()) {
+                const char* what = e.action == Engine::PointerAction::Down   ? "down"
+                                   : e.action == Engine::PointerAction::Move ? "move"
+                                                                             : "up";
+                seen.push_back(std::to_string(i) + ":" + std::to_string(e.finger) + what + " " +
+                               std::to_string(static_cast<int>(e.position.x)) + "," +
+                               std::to_string(static_cast<int>(e.position.y)));
+            }
+        }
+        return seen;
+    }
+    DesktopControls controls;
+};
+
+TEST_F(DesktopControlsTest, AnArrowKeyIsAFlickThatHoldsAsAStick) {
+    controls.OnKey(Engine::Key::Left, true);
+    controls.OnKey(Engine::Key::Left, false);  // tapped within one frame: still a whole flick
+    EXPECT_THAT(Frames(4),
+                ::testing::ElementsAre("0:0down 540,700", "1:0move 380,700", "2:0up 380,700"));
+
+    controls.OnKey(Engine::Key::W, true);
+    EXPECT_THAT(Frames(5), ::testing::ElementsAre("0:0down 540,700", "1:0move 540,860"));
+    EXPECT_TRUE(Engine::Input::Current().IsFingerDown(0)) << "held while the key is";
+    controls.OnKey(Engine::Key::W, false);
+    EXPECT_THAT(Frames(3), ::testing::ElementsAre("0:0up 540,860"));
+}
+
+TEST_F(DesktopControlsTest, DownTapsEscapeGoesBackAndF1TapsTwoFingersTwice) {
+    controls.OnKey(Engine::Key::S, true);
+    EXPECT_THAT(Frames(3), ::testing::ElementsAre("0:7down 540,700", "1:7up 540,700"));
+    controls.OnKey(Engine::Key::Escape, true);
+    clock.Advance(1.0 / 60);
+    application->Frame();
+    EXPECT_TRUE(Engine::Input::Current().BackPressed());
+    controls.OnKey(Engine::Key::F1, true);
+    const auto taps = Frames(12);
+    EXPECT_EQ(std::count_if(taps.begin(), taps.end(),
+                            [](const std::string& s) { return s.find("down") != s.npos; }),
+              4);
+    EXPECT_EQ(std::count_if(taps.begin(), taps.end(),
+                            [](const std::string& s) { return s.find("up") != s.npos; }),
+              4);
+}
+
+}  // namespace
