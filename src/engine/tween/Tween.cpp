@@ -95,68 +95,57 @@ Tween& Tween::SetTimeScale(double scale) {
     return *this;
 }
 
-Tween& Tween::SetLink(SceneObject& object, LinkBehaviour behaviour) {
+Tween& Tween::Link(Object& target, int kind, LinkBehaviour behaviour) {
     detail::TweenNode& node = Checked();
-    node.link = Handle<Object>(&object);
-    node.linkKind = 1;
+    node.link = Handle<Object>(&target);
+    node.linkKind = kind;
     node.linkBehaviour = behaviour;
     return *this;
+}
+
+Tween& Tween::SetLink(SceneObject& object, LinkBehaviour behaviour) {
+    return Link(object, 1, behaviour);
 }
 
 Tween& Tween::SetLink(Component& component, LinkBehaviour behaviour) {
-    detail::TweenNode& node = Checked();
-    node.link = Handle<Object>(&component);
-    node.linkKind = 2;
-    node.linkBehaviour = behaviour;
+    return Link(component, 2, behaviour);
+}
+
+Tween& Tween::SetCallback(Callback detail::TweenNode::*slot, Callback callback) {
+    Checked().*slot = std::move(callback);
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> callback) {
-    Checked().onStart = std::move(callback);
-    return *this;
+Tween& Tween::OnStart(Callback callback) {
+    return SetCallback(&detail::TweenNode::onStart, std::move(callback));
 }
 
-Tween& Tween::OnUpdate(std::function<void()> callback) {
-    Checked().onUpdate = std::move(callback);
-    return *this;
+Tween& Tween::OnUpdate(Callback callback) {
+    return SetCallback(&detail::TweenNode::onUpdate, std::move(callback));
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
-    Checked().onComplete = std::move(callback);
-    return *this;
+Tween& Tween::OnComplete(Callback callback) {
+    return SetCallback(&detail::TweenNode::onComplete, std::move(callback));
 }
 
-Tween& Tween::OnKill(std::function<void()> callback) {
-    Checked().onKill = std::move(callback);
-    return *this;
+Tween& Tween::OnKill(Callback callback) {
+    return SetCallback(&detail::TweenNode::onKill, std::move(callback));
 }
 
-void Tween::Play() {
+void Tween::SetPlaying(bool playing) {
     detail::TweenNode& node = Controllable();
-    if (!node.killed) node.playing = true;
-}
-
-void Tween::Pause() {
-    detail::TweenNode& node = Controllable();
-    if (!node.killed) node.playing = false;
+    if (!node.killed) node.playing = playing;
 }
 
 void Tween::Kill(bool complete) {
     Controllable().Kill(complete);
 }
 
-void Tween::Restart() {
+void Tween::ResetTo(bool playing) {
     detail::TweenNode& node = Controllable();
     if (node.killed) return;
     node.Reset();
-    node.playing = true;
-}
-
-void Tween::Rewind() {
-    detail::TweenNode& node = Controllable();
-    if (node.killed) return;
-    node.Reset();
-    node.playing = false;
+    node.playing = playing;
 }
 
 Task<> Tween::AwaitCompletion(CancellationToken token, bool killOnCancel) const {

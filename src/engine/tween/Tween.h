@@ -52,20 +52,21 @@ public:
     // Killed when the object is destroyed; see LinkBehaviour.
     Tween& SetLink(SceneObject& object, LinkBehaviour behaviour = LinkBehaviour::KillOnDestroy);
     Tween& SetLink(Component& component, LinkBehaviour behaviour = LinkBehaviour::KillOnDestroy);
-    Tween& OnStart(std::function<void()> callback);
-    Tween& OnUpdate(std::function<void()> callback);
-    Tween& OnComplete(std::function<void()> callback);
-    Tween& OnKill(std::function<void()> callback);
+    using Callback = std::function<void()>;
+    Tween& OnStart(Callback callback);
+    Tween& OnUpdate(Callback callback);
+    Tween& OnComplete(Callback callback);
+    Tween& OnKill(Callback callback);
 
-    void Play();
-    void Pause();
+    void Play() { SetPlaying(true); }
+    void Pause() { SetPlaying(false); }
     // Ends it; with `complete` it first jumps to its end value and fires OnComplete.
     void Kill(bool complete = false);
     void Complete() { Kill(true); }
     // Back to the start (delay included) and playing.
-    void Restart();
+    void Restart() { ResetTo(true); }
     // Back to the start and paused.
-    void Rewind();
+    void Rewind() { ResetTo(false); }
 
     // Completes when the tween completes; cancelled when it is killed without completing.
     Task<> ToTask() const { return AwaitCompletion({}); }
@@ -82,6 +83,12 @@ protected:
     detail::TweenNode& Controllable() const;
 
     std::shared_ptr<detail::TweenNode> node_;
+
+private:
+    Tween& Link(Object& target, int kind, LinkBehaviour behaviour);
+    Tween& SetCallback(Callback detail::TweenNode::*slot, Callback callback);
+    void SetPlaying(bool playing);
+    void ResetTo(bool playing);
 };
 
 }  // namespace Engine

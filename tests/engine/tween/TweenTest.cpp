@@ -386,6 +386,10 @@ TEST_F(TweenTest, AwaitingEndsWithCompletionOrCancellation) {
     EXPECT_TRUE(runsOn.IsPlaying());
     EXPECT_FALSE(dies.IsActive());
     EXPECT_TRUE(rig.Errors().empty());
+
+    // Still waiting when the run ends: teardown leaves nothing behind.
+    await(Linear(1, 1).SetLoops(-1), {}, false, &log).Forget();
+    rig.Frame();
 }
 
 TEST_F(TweenTest, TimeScaleZeroStopsScaledTweensOnly) {
