@@ -1,11 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
-#include "support/AllocationCounter.h"
-#include "support/engine/TestRuntime.h"
+#include "support/engine/FrameBenchmark.h"
 
 using namespace Engine;
 
@@ -51,23 +48,12 @@ void AnimatedCars(benchmark::State& state) {
     }
 
     std::int64_t frame = 0;
-    const std::uint64_t allocationsBefore = Testing::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        if (++frame % 30 == 0) {
-            for (std::size_t i = 0; i < animators.size(); i += 2) {
-                animators[i]->SetBool("Lean", !animators[i]->GetBool("Lean"));
-            }
+    Testing::MeasureFrames(state, rig, [&] {
+        if (++frame % 30 != 0) return;
+        for (std::size_t i = 0; i < animators.size(); i += 2) {
+            animators[i]->SetBool("Lean", !animators[i]->GetBool("Lean"));
         }
-        rig.Frame();
-    }
-    const std::chrono::duration<double, std::micro> elapsed =
-        std::chrono::steady_clock::now() - start;
-    state.counters["us_per_frame"] =
-        benchmark::Counter(elapsed.count(), benchmark::Counter::kAvgIterations);
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(Testing::AllocationCount() - allocationsBefore),
-                           benchmark::Counter::kAvgIterations);
+    });
 }
 BENCHMARK(AnimatedCars)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

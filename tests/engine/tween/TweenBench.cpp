@@ -1,11 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
-#include "support/AllocationCounter.h"
-#include "support/engine/TestRuntime.h"
+#include "support/engine/FrameBenchmark.h"
 
 using namespace Engine;
 
@@ -31,16 +28,7 @@ void RunningTweens(benchmark::State& state) {
     }
     rig.Frames(10);
 
-    const std::uint64_t allocationsBefore = Testing::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) rig.Frame();
-    const std::chrono::duration<double, std::micro> elapsed =
-        std::chrono::steady_clock::now() - start;
-    state.counters["us_per_frame"] =
-        benchmark::Counter(elapsed.count(), benchmark::Counter::kAvgIterations);
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(Testing::AllocationCount() - allocationsBefore),
-                           benchmark::Counter::kAvgIterations);
+    Testing::MeasureFrames(state, rig, [] {});
     state.counters["tweens"] = Tweens::ActiveCount();
 }
 BENCHMARK(RunningTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
