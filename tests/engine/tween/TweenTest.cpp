@@ -289,9 +289,15 @@ TEST_F(TweenTest, ALinkedTweenDiesWithItsObject) {
     Advance(0.5);
     EXPECT_EQ(car.GetTransform().LocalPosition(), glm::vec3(0, 0, 5));
     SceneObject::Destroy(car);
-    Advance(1.5);
-    EXPECT_THAT(log, ElementsAre("move killed", "sequence killed"));
+    rig.Frame(1.0 / 16);  // the car goes at the end of the frame; its tween on the next one
+    EXPECT_TRUE(log.empty());
+    rig.Frame(1.0 / 16);
+    EXPECT_THAT(log, ElementsAre("move killed"));
     EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(move.IsComplete());
+    EXPECT_TRUE(rig.Errors().empty()) << "nothing touched the destroyed car";
+    Advance(1.375);
+    EXPECT_THAT(log, ElementsAre("move killed", "sequence killed"));
     // The sequence goes on with what is left.
     EXPECT_EQ(value, 5);
     EXPECT_FALSE(sequence.IsActive());
