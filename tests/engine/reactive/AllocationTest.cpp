@@ -1,44 +1,15 @@
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "engine/reactive/FrameStreams.h"
 #include "engine/reactive/MessageBroker.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/Subject.h"
+#include "support/AllocationCounter.h"
 #include "support/engine/TestRuntime.h"
-
-// Counts the heap allocations of this program while a test asks for it.
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 
 namespace {
-
-template <class F>
-long AllocationsOf(F work) {
-    allocations = 0;
-    counting = true;
-    work();
-    counting = false;
-    return allocations;
-}
 
 struct Moved {
     int lane;
@@ -65,7 +36,7 @@ TEST(AllocationTest, WarmDeliveryAllocatesNothing) {
     rig.Frames(2);
     subject.OnNext(1);
 
-    const long count = AllocationsOf([&] {
+    const auto count = Testing::AllocationsDuring([&] {
         for (int i = 0; i < 1000; ++i) {
             subject.OnNext(i);
             property.SetValue(i % 3);
@@ -76,7 +47,7 @@ TEST(AllocationTest, WarmDeliveryAllocatesNothing) {
     });
     EXPECT_EQ(count, 0);
     EXPECT_NE(sum, 0);
-    EXPECT_GT(AllocationsOf([&] { auto more = subject.Subscribe([](int) {}); }), 0)
+    EXPECT_GT(Testing::AllocationsDuring([&] { auto more = subject.Subscribe([](int) {}); }), 0)
         << "the counter sees allocations: subscribing makes some";
 }
 

@@ -1,37 +1,9 @@
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "support/AllocationCounter.h"
 #include "support/engine/TestRuntime.h"
-
-// Counts the heap allocations of this program while a test asks for it.
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The nothrow form too: std::stable_sort's buffer comes from it.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 
@@ -60,11 +32,9 @@ TEST(TweenAllocationTest, RunningTweensAndSequencesAllocateNothingPerFrame) {
     sequence.SetLoops(-1, LoopType::Restart);
     rig.Frames(30);  // every list at its working size
 
-    counting = true;
-    allocations = 0;
+    const std::uint64_t before = Testing::AllocationCount();
     rig.Frames(300);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
     EXPECT_EQ(calls, 18) << "a callback each 0.3 s pass of the 5.5 s run";
     EXPECT_EQ(Tweens::ActiveCount(), 204);
 }
