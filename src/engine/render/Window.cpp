@@ -187,7 +187,23 @@ void Window::SaveScreenshot(const std::string& path) const {
 }
 
 void Window::SetSize(int width, int height) {
-    SDL_SetWindowSize(impl_->window, width, height);
+    if (impl_->offscreen) {
+        // An offscreen surface keeps the size it was made with: make one of the new size for the
+        // same context, as a window system would on a resize.
+        SDL_Window* resized = SDL_CreateWindow(SDL_GetWindowTitle(impl_->window), 0, 0, width,
+                                               height, SDL_GetWindowFlags(impl_->window));
+        if (!resized || SDL_GL_MakeCurrent(resized, impl_->context) != 0) {
+            const std::string error = SDL_GetError();
+            if (resized) SDL_DestroyWindow(resized);
+            SDL_GL_MakeCurrent(impl_->window, impl_->context);
+            throw InvalidOperationException(
+                fmt::format("Window: no offscreen surface of {}x{}: {}", width, height, error));
+        }
+        SDL_DestroyWindow(impl_->window);
+        impl_->window = resized;
+    } else {
+        SDL_SetWindowSize(impl_->window, width, height);
+    }
     Mapping();
 }
 

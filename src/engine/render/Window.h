@@ -52,7 +52,8 @@ public:
     // The screen, as ReadPixels() gives it, written as a PNG; throws IOException on failure.
     void SaveScreenshot(const std::string& path) const;
 
-    // Changes the window's size in points (for tests of resizing; the user does it by hand).
+    // Changes the window's size in points, as the user does by hand; offscreen, a new surface of
+    // that size takes the old one's place. The screen keeps its shape and is scaled to fit.
     void SetSize(int width, int height);
 
 private:
