@@ -27,6 +27,8 @@ struct Window::Impl {
 
     ~Impl() {
         GpuResource::NewGeneration();
+        // A context or surface still current is only marked for deletion: release it first.
+        if (window) SDL_GL_MakeCurrent(window, nullptr);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
