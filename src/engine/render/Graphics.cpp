@@ -11,6 +11,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlState.h"
 #include "engine/render/GpuResource.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -51,18 +52,6 @@ struct Frustum {
 
 bool InMask(std::uint32_t mask, int layer) {
     return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
-}
-
-void SetViewport(const Rect& rect, bool scissor) {
-    const auto x = std::lround(rect.x), y = std::lround(rect.y);
-    const auto w = std::lround(rect.XMax()) - x, h = std::lround(rect.YMax()) - y;
-    glViewport(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(w),
-               static_cast<GLsizei>(h));
-    if (scissor) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(w),
-                  static_cast<GLsizei>(h));
-    }
 }
 
 void Uniform3(Shader& shader, std::string_view name, glm::vec3 value) {
@@ -168,7 +157,9 @@ void Graphics::Canvas(Camera* camera) {
 
 void Graphics::DrawCamera(Camera& camera, bool overlay) {
     const ScreenMapping& mapping = window_.Mapping();
-    SetViewport(mapping.ScreenToDrawable(camera.PixelRect()), true);
+    const Rect viewport = mapping.ScreenToDrawable(camera.PixelRect());
+    SetViewport(viewport);
+    SetScissor(viewport);
     const CameraClearFlags flags = camera.ClearFlags();
     GLbitfield clear = 0;
     if (overlay) {
@@ -342,17 +333,10 @@ void Graphics::DrawParticles(ParticleSystem& system, const Camera& camera) {
             generation_ = GpuResource::Generation();
             glBindVertexArray(particleArray_);
             glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-            const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(
-                0, 3, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offsetof(ParticleVertex, uv)));
+            EnableAttribute(0, 3, false, sizeof(ParticleVertex),
+                            offsetof(ParticleVertex, position));
+            EnableAttribute(2, 4, false, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+            EnableAttribute(3, 2, false, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
         }
         glBindVertexArray(particleArray_);
         particleIndices_.Bind(system.ParticleCount());

@@ -49,17 +49,21 @@ vec3 ApplyFog(vec3 color, vec3 world) {
 }
 )";
 
-constexpr const char* kLitFragment = R"(
+// What the mesh shaders' fragment stages start with: the surface, its colour and fog.
+constexpr const char* kSurface = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uMainTexture;
+out vec4 fragColor;
+)";
+
+constexpr const char* kLitFragment = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor * texture(uMainTexture, vUv);
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
@@ -69,13 +73,6 @@ void main() {
 )";
 
 constexpr const char* kUnlitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uMainTexture;
-out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor * texture(uMainTexture, vUv);
     fragColor = vec4(ApplyFog(base.rgb, vWorld), base.a);
@@ -157,9 +154,9 @@ struct Builtin {
 
 const std::vector<Builtin>& Builtins() {
     static const std::vector<Builtin> builtins = {
-        {"Lit", kMeshVertex, std::string(kFog) + kLitFragment},
-        {"Unlit", kMeshVertex, std::string(kFog) + kUnlitFragment},
-        {"Particles", kMeshVertex, std::string(kFog) + kUnlitFragment},
+        {"Lit", kMeshVertex, std::string(kSurface) + kFog + kLitFragment},
+        {"Unlit", kMeshVertex, std::string(kSurface) + kFog + kUnlitFragment},
+        {"Particles", kMeshVertex, std::string(kSurface) + kFog + kUnlitFragment},
         {"Sky", kSkyVertex, kSkyFragment},
         {"Sprite", kSpriteVertex, kSpriteFragment},
     };

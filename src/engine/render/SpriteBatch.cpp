@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Exception.h"
+#include "engine/render/GlState.h"
 #include "engine/render/GpuResource.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -174,11 +175,7 @@ void SpriteBatch::End() {
 void SpriteBatch::Flush() {
     lastDrawCalls_ = 0;
     lastQuads_ = static_cast<int>(vertices_.size() / 4);
-    const Rect& viewport = mapping_.DrawableViewport();
-    glViewport(static_cast<GLint>(std::lround(viewport.x)),
-               static_cast<GLint>(std::lround(viewport.y)),
-               static_cast<GLsizei>(std::lround(viewport.width)),
-               static_cast<GLsizei>(std::lround(viewport.height)));
+    SetViewport(mapping_.DrawableViewport());
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(0xFF);
     glClearStencil(0);
@@ -193,19 +190,10 @@ void SpriteBatch::Flush() {
         generation_ = GpuResource::Generation();
         glBindVertexArray(vertexArray_);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, texture)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        EnableAttribute(0, 2, false, sizeof(Vertex), offsetof(Vertex, position));
+        EnableAttribute(1, 1, false, sizeof(Vertex), offsetof(Vertex, texture));
+        EnableAttribute(2, 4, true, sizeof(Vertex), offsetof(Vertex, color));
+        EnableAttribute(3, 2, false, sizeof(Vertex), offsetof(Vertex, uv));
         static const GLint units[kTexturesPerCall] = {0, 1, 2, 3, 4, 5, 6, 7};
         glUniform1iv(shader.Uniform("uTextures"), kTexturesPerCall, units);
     }
@@ -228,12 +216,7 @@ void SpriteBatch::Flush() {
 
     for (const Command& command : commands_) {
         if (command.clipIndex >= 0) {
-            const Rect& clip = clips_[static_cast<std::size_t>(command.clipIndex)];
-            const auto left = std::lround(clip.x), bottom = std::lround(clip.y);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(left), static_cast<GLint>(bottom),
-                      static_cast<GLsizei>(std::lround(clip.XMax()) - left),
-                      static_cast<GLsizei>(std::lround(clip.YMax()) - bottom));
+            SetScissor(clips_[static_cast<std::size_t>(command.clipIndex)]);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

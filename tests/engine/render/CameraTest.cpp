@@ -15,12 +15,12 @@
 
 using namespace Engine;
 using Testing::ColorNear;
+using Testing::kBlue;
+using Testing::kGreen;
+using Testing::kRed;
 
 namespace {
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kGreen{0, 1, 0, 1};
-constexpr Color kBlue{0, 0, 1, 1};
 constexpr Color kGrey{0.2f, 0.2f, 0.2f, 1};
 constexpr glm::vec2 kCentre{540, 960};
 

@@ -12,12 +12,12 @@
 
 using namespace Engine;
 using Testing::ColorNear;
+using Testing::kBlue;
+using Testing::kGreen;
+using Testing::kRed;
 
 namespace {
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kGreen{0, 1, 0, 1};
-constexpr Color kBlue{0, 0, 1, 1};
 constexpr Rect kScreen{0, 0, 1080, 1920};
 
 std::shared_ptr<Texture> Solid(Color c) {

@@ -43,6 +43,10 @@ private:
     Engine::Image picture_;
 };
 
+inline constexpr Engine::Color kRed{1, 0, 0, 1};
+inline constexpr Engine::Color kGreen{0, 1, 0, 1};
+inline constexpr Engine::Color kBlue{0, 0, 1, 1};
+
 // Equal within `tolerance` on each of r, g, b and a.
 ::testing::AssertionResult ColorNear(Engine::Color actual, Engine::Color expected,
                                      float tolerance = 0.03f);
