@@ -117,8 +117,13 @@ void Graphics::Render() {
     for (Camera* camera : world.Cameras()) {
         if (camera->RenderType() == CameraRenderType::Base) order_.push_back(camera);
     }
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // Insertion, to keep cameras of equal depth in the order they were enabled without the
+    // buffer a stable sort allocates; there are only ever a few.
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && order_[j]->Depth() < order_[j - 1]->Depth(); --j) {
+            std::swap(order_[j], order_[j - 1]);
+        }
+    }
     for (Camera* base : order_) {
         DrawCamera(*base, false);
         Canvas(base);
@@ -200,7 +205,8 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
             continue;
         }
         if (renderer->GetMaterial()->IsTransparent()) {
-            transparent_.push_back({renderer, glm::distance(bounds.center, eye_)});
+            transparent_.push_back({renderer, glm::distance(bounds.center, eye_),
+                                    static_cast<int>(transparent_.size())});
             continue;
         }
         DrawRenderer(*renderer);
@@ -210,9 +216,11 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    std::stable_sort(
-        transparent_.begin(), transparent_.end(),
-        [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    // Equal distances keep their enabling order, without a stable sort's buffer.
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Transparent& a, const Transparent& b) {
+                  return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+              });
     for (const Transparent& item : transparent_) DrawRenderer(*item.renderer);
     glDisable(GL_CULL_FACE);
     for (ParticleSystem* system : world.ParticleSystems()) {

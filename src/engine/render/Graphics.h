@@ -68,6 +68,7 @@ private:
     struct Transparent {
         MeshRenderer* renderer;
         float distance;
+        int order;  // of enabling, to break ties
     };
     struct ParticleVertex {
         float position[3];
