@@ -82,6 +82,11 @@ std::shared_ptr<Texture> MakeDot() {
 }  // namespace
 
 Graphics::Graphics(Window& window) : window_(window) {
+    // The engine's own shaders compile now, so that a driver that cannot take them fails at
+    // start rather than in the middle of a frame.
+    for (const char* name : {"Lit", "Unlit", "Particles", "Sky", "Sprite"}) {
+        Shader::Find(name)->Compile();
+    }
     particleTexture_ = MakeDot();
     particleMaterial_ = std::make_shared<Material>(Shader::Find("Particles"));
     particleMaterial_->SetMainTexture(particleTexture_);

@@ -49,6 +49,8 @@ public:
     // canvases that overlay the screen.
     using CanvasHook = std::function<void(Camera* camera, SpriteBatch& batch)>;
 
+    // Compiles the engine's shaders in the window's context; throws LoadException when the driver
+    // refuses one. The window must outlive the graphics.
     explicit Graphics(Window& window);
     ~Graphics();
     Graphics(const Graphics&) = delete;

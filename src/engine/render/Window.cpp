@@ -74,7 +74,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
             "offscreen drawing was asked for";
         return nullptr;
     } else {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        // An earlier offscreen window in this process must not decide this one's driver.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     // GLES through EGL on every driver, as on a phone.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");

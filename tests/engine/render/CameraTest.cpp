@@ -221,6 +221,33 @@ TEST_F(CameraTest, PropertyBlocksOverrideOneRendererOfASharedMaterial) {
     EXPECT_TRUE(ColorNear(shared->GetColor(), kRed)) << "the material itself is unchanged";
 }
 
+TEST_F(CameraTest, NamedPropertiesReachTheShaderAndStayWithTheirMaterial) {
+    AddCamera("Camera");
+    auto tinted = std::make_shared<Shader>(
+        "Tinted",
+        "layout(location = 0) in vec3 aPosition; uniform mat4 uModel; uniform mat4 "
+        "uViewProjection; void main() { gl_Position = uViewProjection * uModel * "
+        "vec4(aPosition, 1.0); }",
+        "uniform vec4 uTint; uniform float uGain; out vec4 c; "
+        "void main() { c = vec4(uTint.rgb * uGain, 1.0); }");
+    auto strong = std::make_shared<Material>(tinted);
+    strong->SetColor("Tint", {0, 1, 1, 1});
+    strong->SetFloat("Gain", 0.5f);
+    auto plain = std::make_shared<Material>(tinted);  // sets neither
+    AddMesh("Strong", Mesh::Cube(), {-1.5f, 0, 5}, strong);
+    AddMesh("Plain", Mesh::Cube(), {0, 0, 5}, plain);
+    MeshRenderer& boosted = AddMesh("Boosted", Mesh::Cube(), {1.5f, 0, 5}, strong);
+    boosted.PropertyBlock().SetFloat("Gain", 1);
+    rig.Draw();
+    const Camera& camera = *RenderWorld::Current().Cameras().front();
+    const auto at = [&](float x) {
+        return rig.At(glm::vec2(camera.WorldToScreenPoint({x, 0, 4.5f})));
+    };
+    EXPECT_TRUE(ColorNear(at(-1.5f), {0, 0.5f, 0.5f, 1}));
+    EXPECT_TRUE(ColorNear(at(0), {0, 0, 0, 1})) << "another material's values do not carry over";
+    EXPECT_TRUE(ColorNear(at(1.5f), {0, 1, 1, 1}));
+}
+
 TEST_F(CameraTest, TransparentMaterialsBlendOverOpaqueOnes) {
     AddCamera("Camera");
     AddCube("Back", {0, 0, 8}, kRed);
