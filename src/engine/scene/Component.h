@@ -57,6 +57,8 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // A child was added to, moved from or destroyed under this component's object.
+    virtual void OnTransformChildrenChanged() {}
 
 private:
     friend class SceneObject;

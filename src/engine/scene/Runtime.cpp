@@ -37,6 +37,7 @@ Runtime::Runtime(Clock& clock, std::uint32_t seed)
 }
 
 Runtime::~Runtime() {
+    tearingDown_ = true;
     scenes_->UnloadAll();
     graveyard_.clear();
     scheduler_.Clear();

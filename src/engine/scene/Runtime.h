@@ -67,6 +67,8 @@ public:
     // Sends OnApplicationQuit once and marks the run as ending; the owner then stops calling Frame.
     void Quit();
     bool IsQuitting() const { return quitting_; }
+    // True once teardown has begun: scenes are unloading and nothing new should start.
+    bool IsTearingDown() const { return tearingDown_; }
 
     // Per-run singletons: made on first use, destroyed in reverse order with the runtime. This is
     // where the layers above keep what would otherwise be process-wide statics.
@@ -79,6 +81,13 @@ public:
         staticsOrder_.push_back(holder.get());
         statics_.emplace(std::type_index(typeid(T)), std::move(holder));
         return value;
+    }
+
+    // The per-run singleton if it exists, without making it.
+    template <class T>
+    T* FindStatic() {
+        auto it = statics_.find(std::type_index(typeid(T)));
+        return it == statics_.end() ? nullptr : static_cast<T*>(it->second->Get());
     }
 
     // Logged errors and exceptions since start, for the driver's state.
@@ -126,6 +135,7 @@ private:
     bool paused_ = false;
     bool focused_ = true;
     bool quitting_ = false;
+    bool tearingDown_ = false;
     std::shared_ptr<std::atomic<int>> errorCount_;
     int logListener_ = 0;
 

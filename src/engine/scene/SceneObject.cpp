@@ -49,6 +49,7 @@ SceneObject& SceneObject::Make(std::string name, Transform* parent,
         scene->roots_.push_back(std::move(object));
     }
     result.RefreshActivation();
+    if (result.parent_) result.parent_->NotifyChildrenChanged();
     return result;
 }
 
@@ -211,6 +212,15 @@ void SceneObject::DestroyImmediate(SceneObject& object) {
         Runtime::Current().Bury(std::move(*it));
         siblings.erase(it);
     }
+    if (object.parent_) object.parent_->NotifyChildrenChanged();
+}
+
+void SceneObject::NotifyChildrenChanged() {
+    if (IsDestroyed()) return;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->running_) RunGuarded([c] { c->OnTransformChildrenChanged(); });
+    }
 }
 
 void SceneObject::DestroyImmediate(Component& component) {
@@ -250,6 +260,7 @@ void SceneObject::MoveUnder(SceneObject* parent) {
     if (it == from.end()) return;
     std::unique_ptr<SceneObject> self = std::move(*it);
     from.erase(it);
+    SceneObject* previous = parent_;
     parent_ = parent;
     if (parent) {
         SetSceneRecursive(*parent->scene_);
@@ -257,6 +268,8 @@ void SceneObject::MoveUnder(SceneObject* parent) {
     } else {
         scene_->roots_.push_back(std::move(self));
     }
+    if (previous) previous->NotifyChildrenChanged();
+    if (parent) parent->NotifyChildrenChanged();
 }
 
 }  // namespace Engine

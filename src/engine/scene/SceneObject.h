@@ -132,6 +132,7 @@ private:
     void DestroyTree();
     void SetSceneRecursive(Scene& scene);
     void MoveUnder(SceneObject* parent);
+    void NotifyChildrenChanged();
 
     std::string name_;
     std::string tag_ = "Untagged";

@@ -1,0 +1,384 @@
+#include "engine/core/Preferences.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+class SystemFiles final : public PreferenceFiles {
+public:
+    std::error_code Read(const fs::path& path, std::string& content) override {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return LastError();
+        content.clear();
+        char buffer[16384];
+        for (;;) {
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) {
+                const auto error = LastError();
+                ::close(fd);
+                return error;
+            }
+            if (count == 0) break;
+            content.append(buffer, static_cast<std::size_t>(count));
+        }
+        ::close(fd);
+        return {};
+    }
+    std::error_code Open(const fs::path& path, int& handle) override {
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        return handle < 0 ? LastError() : std::error_code();
+    }
+    std::error_code Write(int handle, std::string_view data) override {
+        while (!data.empty()) {
+            const ssize_t count = ::write(handle, data.data(), data.size());
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) return LastError();
+            data.remove_prefix(static_cast<std::size_t>(count));
+        }
+        return {};
+    }
+    std::error_code Sync(int handle) override {
+        return ::fsync(handle) != 0 ? LastError() : std::error_code();
+    }
+    std::error_code Close(int handle) override {
+        return ::close(handle) != 0 ? LastError() : std::error_code();
+    }
+    std::error_code Rename(const fs::path& from, const fs::path& to) override {
+        return ::rename(from.c_str(), to.c_str()) != 0 ? LastError() : std::error_code();
+    }
+    std::error_code SyncFolder(const fs::path& folder) override {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return LastError();
+        const std::error_code error = ::fsync(fd) != 0 ? LastError() : std::error_code();
+        ::close(fd);
+        return error;
+    }
+    std::error_code Remove(const fs::path& path) override {
+        return ::unlink(path.c_str()) != 0 ? LastError() : std::error_code();
+    }
+    bool Exists(const fs::path& path) override {
+        struct stat info;
+        return ::lstat(path.c_str(), &info) == 0;
+    }
+    std::error_code CreateFolder(const fs::path& folder) override {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        return error;
+    }
+};
+
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past
+// U+10FFFF. NUL is a character like any other.
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        std::uint32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(length) > text.size()) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (length == 4 && (code < 0x10000 || code > 0x10FFFF))) {
+            return false;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+void RequireText(std::string_view text, const char* what) {
+    if (!IsUtf8(text)) {
+        throw ArgumentException(fmt::format("A preference {} must be valid UTF-8.", what));
+    }
+}
+
+json FloatToJson(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    return static_cast<double>(value);
+}
+
+bool FloatFromJson(const json& value, float& out) {
+    if (value.is_number()) {
+        out = value.get<float>();
+        return true;
+    }
+    if (!value.is_string()) return false;
+    const auto& text = value.get_ref<const std::string&>();
+    if (text == "NaN") {
+        out = std::numeric_limits<float>::quiet_NaN();
+    } else if (text == "Infinity" || text == "-Infinity") {
+        out = text[0] == '-' ? -std::numeric_limits<float>::infinity()
+                             : std::numeric_limits<float>::infinity();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// How many entries went: 0 or 1.
+template <class Map>
+int Erase(Map& map, std::string_view key) {
+    auto it = map.find(key);
+    if (it == map.end()) return 0;
+    map.erase(it);
+    return 1;
+}
+
+// Stores `value` under `key` in `map`; true when that changed anything.
+template <class Map, class T>
+bool Put(Map& map, std::string_view key, T&& value) {
+    auto it = map.find(key);
+    if (it == map.end()) {
+        map.emplace(std::string(key), std::forward<T>(value));
+        return true;
+    }
+    if constexpr (std::is_same_v<std::decay_t<T>, float>) {
+        // Compared by bits, so that a NaN stored over a NaN changes nothing.
+        if (std::memcmp(&it->second, &value, sizeof(float)) == 0) return false;
+    } else {
+        if (it->second == value) return false;
+    }
+    it->second = std::forward<T>(value);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<PreferenceFiles> PreferenceFiles::System() {
+    return std::make_unique<SystemFiles>();
+}
+
+Preferences::Preferences(fs::path folder, std::unique_ptr<PreferenceFiles> files)
+    : folder_(std::move(folder)),
+      path_(folder_ / "prefs.json"),
+      temporaryPath_(folder_ / "prefs.json.tmp"),
+      files_(std::move(files)) {
+    if (!files_) throw ArgumentNullException("Preferences needs its file operations.");
+    Load();
+}
+
+Preferences::~Preferences() = default;
+
+void Preferences::Load() {
+    std::string content;
+    const std::error_code error = files_->Read(path_, content);
+    if (error == std::errc::no_such_file_or_directory) return;
+    if (error) {
+        Log::Warning("Preferences {} could not be read ({}); starting empty.", path_.string(),
+                     error.message());
+        return;
+    }
+    const json document = json::parse(content, nullptr, false);
+    if (document.is_discarded()) return SetAside("it is not JSON");
+    if (!document.is_object()) return SetAside("it is not a JSON object");
+
+    auto section = [&](const char* name) -> const json* {
+        auto it = document.find(name);
+        return it == document.end() ? nullptr : &*it;
+    };
+    for (const char* name : {"ints", "floats", "strings"}) {
+        if (const json* part = section(name); part && !part->is_object()) {
+            return SetAside(fmt::format("\"{}\" is not an object", name));
+        }
+    }
+    if (const json* ints = section("ints")) {
+        for (const auto& [key, value] : ints->items()) {
+            const bool fits = (value.is_number_integer() || value.is_number_unsigned()) &&
+                              value >= std::numeric_limits<int>::min() &&
+                              value <= std::numeric_limits<int>::max();
+            if (!fits) return SetAside(fmt::format("ints.\"{}\" is not a 32-bit integer", key));
+            ints_.emplace(key, value.get<int>());
+        }
+    }
+    if (const json* floats = section("floats")) {
+        for (const auto& [key, value] : floats->items()) {
+            float number = 0;
+            if (!FloatFromJson(value, number)) {
+                return SetAside(fmt::format("floats.\"{}\" is not a number", key));
+            }
+            floats_.emplace(key, number);
+        }
+    }
+    if (const json* strings = section("strings")) {
+        for (const auto& [key, value] : strings->items()) {
+            if (!value.is_string()) {
+                return SetAside(fmt::format("strings.\"{}\" is not a string", key));
+            }
+            strings_.emplace(key, value.get<std::string>());
+        }
+    }
+}
+
+void Preferences::SetAside(std::string_view reason) {
+    ints_.clear();
+    floats_.clear();
+    strings_.clear();
+    fs::path aside = folder_ / "prefs.json.damaged";
+    for (int n = 2; files_->Exists(aside); ++n) {
+        aside = folder_ / fmt::format("prefs.json.damaged-{}", n);
+    }
+    const std::error_code error = files_->Rename(path_, aside);
+    if (error) {
+        Log::Warning(
+            "Preferences {} are damaged ({}) and could not be set aside ({}); starting "
+            "empty.",
+            path_.string(), reason, error.message());
+    } else {
+        Log::Warning("Preferences {} are damaged ({}); kept as {}, starting empty.", path_.string(),
+                     reason, aside.filename().string());
+    }
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+    auto it = ints_.find(key);
+    return it == ints_.end() ? defaultValue : it->second;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = floats_.find(key);
+    return it == floats_.end() ? defaultValue : it->second;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = strings_.find(key);
+    return std::string(it == strings_.end() ? defaultValue : std::string_view(it->second));
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    RequireText(key, "key");
+    const int erased = Erase(floats_, key) + Erase(strings_, key);
+    if (Put(ints_, key, value) || erased > 0) Changed();
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    RequireText(key, "key");
+    const int erased = Erase(ints_, key) + Erase(strings_, key);
+    if (Put(floats_, key, value) || erased > 0) Changed();
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    RequireText(key, "key");
+    RequireText(value, "string");
+    const int erased = Erase(ints_, key) + Erase(floats_, key);
+    if (Put(strings_, key, std::string(value)) || erased > 0) Changed();
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return ints_.contains(key) || floats_.contains(key) || strings_.contains(key);
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    if (Erase(ints_, key) + Erase(floats_, key) + Erase(strings_, key) > 0) Changed();
+}
+
+void Preferences::DeleteAll() {
+    if (ints_.empty() && floats_.empty() && strings_.empty()) return;
+    ints_.clear();
+    floats_.clear();
+    strings_.clear();
+    Changed();
+}
+
+void Preferences::Changed() {
+    dirty_ = true;
+}
+
+std::string Preferences::Serialise() const {
+    json document = {
+        {"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
+    for (const auto& [key, value] : ints_) document["ints"][key] = value;
+    for (const auto& [key, value] : floats_) document["floats"][key] = FloatToJson(value);
+    for (const auto& [key, value] : strings_) document["strings"][key] = value;
+    return document.dump();
+}
+
+std::pair<const char*, std::error_code> Preferences::WriteFile(const std::string& content) {
+    if (auto error = files_->CreateFolder(folder_)) return {"create the folder", error};
+    int handle = -1;
+    if (auto error = files_->Open(temporaryPath_, handle)) return {"open", error};
+    auto abandon = [&](const char* step, std::error_code error, bool open) {
+        if (open) files_->Close(handle);
+        files_->Remove(temporaryPath_);
+        return std::pair{step, error};
+    };
+    if (auto error = files_->Write(handle, content)) return abandon("write", error, true);
+    if (auto error = files_->Sync(handle)) return abandon("sync", error, true);
+    if (auto error = files_->Close(handle)) return abandon("close", error, false);
+    if (auto error = files_->Rename(temporaryPath_, path_)) return abandon("rename", error, false);
+    if (auto error = files_->SyncFolder(folder_)) return {"sync the folder", error};
+    return {nullptr, {}};
+}
+
+bool Preferences::Save() {
+    if (!dirty_) return true;
+    const auto [step, error] = WriteFile(Serialise());
+    if (step) {
+        lastSaveFailed_ = true;
+        Log::Warning("Preferences could not be saved to {}: {} failed ({}).", path_.string(), step,
+                     error.message());
+        return false;
+    }
+    dirty_ = false;
+    lastSaveFailed_ = false;
+    waiting_ = false;
+    return true;
+}
+
+void Preferences::Tick(double now) {
+    if (!dirty_) {
+        waiting_ = false;
+        return;
+    }
+    if (!waiting_) {
+        waiting_ = true;
+        waitStart_ = now;
+        return;
+    }
+    if (now - waitStart_ >= 0.5) {
+        Save();
+        waiting_ = false;
+    }
+}
+
+}  // namespace Engine

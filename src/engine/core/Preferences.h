@@ -1,0 +1,104 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace Engine {
+
+// The file operations that Preferences saves and loads through. The real ones are plain POSIX
+// calls; a test puts its own in between to fail or interrupt any step.
+class PreferenceFiles {
+public:
+    virtual ~PreferenceFiles() = default;
+
+    // The whole file; no_such_file_or_directory when there is none.
+    virtual std::error_code Read(const std::filesystem::path& path, std::string& content) = 0;
+    // Creates or truncates the file for writing; `handle` is valid until Close().
+    virtual std::error_code Open(const std::filesystem::path& path, int& handle) = 0;
+    // Writes all of `data`, or fails.
+    virtual std::error_code Write(int handle, std::string_view data) = 0;
+    // Flushes the file's content to the disk.
+    virtual std::error_code Sync(int handle) = 0;
+    virtual std::error_code Close(int handle) = 0;
+    // Replaces `to` by `from` in one step.
+    virtual std::error_code Rename(const std::filesystem::path& from,
+                                   const std::filesystem::path& to) = 0;
+    // Flushes a folder's entries, so that a rename inside it survives a power cut.
+    virtual std::error_code SyncFolder(const std::filesystem::path& folder) = 0;
+    virtual std::error_code Remove(const std::filesystem::path& path) = 0;
+    virtual bool Exists(const std::filesystem::path& path) = 0;
+    // Makes the folder and those above it; nothing when it exists.
+    virtual std::error_code CreateFolder(const std::filesystem::path& folder) = 0;
+
+    static std::unique_ptr<PreferenceFiles> System();
+};
+
+// The engine's key/value store: ints, floats and strings under keys of any text (NUL included).
+// A key holds one value: setting it as one type drops it from the others, and reading it as
+// another type gives the default. It lives in `prefs.json` in its folder:
+//   {"ints":{"k":1},"floats":{"k":0.5,"n":"NaN"},"strings":{"k":"v"}}
+// with non-finite floats as "NaN", "Infinity" and "-Infinity". Keys and strings must be valid
+// UTF-8; anything else is an ArgumentException.
+//
+// Changes stay in memory until Save(), or the owner's Tick() saves them within a second. A save
+// writes prefs.json.tmp beside the file, syncs it, renames it over prefs.json and syncs the folder,
+// so the file on disk is always the whole old store or the whole new one. A failed save leaves the
+// old file as it was, logs a warning and keeps every change in memory for the next try.
+class Preferences {
+public:
+    // Loads `folder`/prefs.json. A file that cannot be read as a store is renamed to
+    // prefs.json.damaged (or .damaged-2 and on) with a warning, and the store starts empty. The
+    // folder is created on the first save when it is missing.
+    explicit Preferences(std::filesystem::path folder,
+                         std::unique_ptr<PreferenceFiles> files = PreferenceFiles::System());
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the store now if anything changed since the last good save; false when it failed.
+    bool Save();
+    // Called once a frame with the clock's seconds: saves once changes have waited half a second
+    // (retrying a failed save as often), so frames of up to half a second save within one.
+    void Tick(double now);
+    bool IsDirty() const { return dirty_; }
+    bool LastSaveFailed() const { return lastSaveFailed_; }
+
+    const std::filesystem::path& FilePath() const { return path_; }
+
+private:
+    void Load();
+    void SetAside(std::string_view reason);
+    void Changed();
+    std::string Serialise() const;
+    // The step that failed ("open", "write"...) and why; an empty step on success.
+    std::pair<const char*, std::error_code> WriteFile(const std::string& content);
+
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+    std::filesystem::path temporaryPath_;
+    std::unique_ptr<PreferenceFiles> files_;
+    std::map<std::string, int, std::less<>> ints_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, std::string, std::less<>> strings_;
+    bool dirty_ = false;
+    bool lastSaveFailed_ = false;
+    bool waiting_ = false;  // a Tick has seen the change and started the wait
+    double waitStart_ = 0;
+};
+
+}  // namespace Engine

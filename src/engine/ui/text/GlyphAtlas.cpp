@@ -1,0 +1,110 @@
+#include "engine/ui/text/GlyphAtlas.h"
+
+#include <fmt/format.h>
+#include <cmath>
+
+#include "engine/core/Exception.h"
+#include "engine/scene/Runtime.h"
+
+namespace Engine {
+
+namespace {
+
+// Empty pixels kept around each bitmap, so that bilinear sampling never reads a neighbour.
+constexpr int kPadding = 1;
+
+}  // namespace
+
+std::size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
+    std::size_t hash = static_cast<std::size_t>(key.face);
+    for (std::uint64_t part : {std::uint64_t{key.glyph}, std::uint64_t(std::uint32_t(key.size64)),
+                               std::uint64_t(std::uint32_t(key.outline64))}) {
+        hash = hash * 0x9E3779B97F4A7C15ull + part;
+    }
+    return hash;
+}
+
+GlyphAtlas::GlyphAtlas(AtlasFormat format, int pageSize) : format_(format), pageSize_(pageSize) {
+    if (pageSize < 16) {
+        throw ArgumentOutOfRangeException(
+            fmt::format("A glyph atlas page must be at least 16 pixels wide, not {}.", pageSize));
+    }
+}
+
+GlyphAtlas& GlyphAtlas::Shared() {
+    return Runtime::Current().Static<GlyphAtlas>();
+}
+
+const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, std::uint32_t glyph, float pixelSize,
+                                  float outlineWidth) {
+    const Key key{
+        face.Id(), glyph, static_cast<std::int32_t>(std::lround(pixelSize * 64.0f)),
+        outlineWidth > 0 ? static_cast<std::int32_t>(std::lround(outlineWidth * 64.0f)) : 0};
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+
+    face.Rasterize(glyph, static_cast<float>(key.size64) / 64.0f,
+                   static_cast<float>(key.outline64) / 64.0f, scratch_);
+    AtlasGlyph entry;
+    entry.left = scratch_.left;
+    entry.top = scratch_.top;
+    Place(scratch_, entry);
+    return glyphs_.emplace(key, entry).first->second;
+}
+
+void GlyphAtlas::AddPage() {
+    GlyphAtlasPage page;
+    page.width = pageSize_;
+    page.height = pageSize_;
+    page.format = format_;
+    page.pixels.assign(static_cast<std::size_t>(pageSize_) * pageSize_ * page.BytesPerPixel(), 0);
+    if (format_ == AtlasFormat::Rgba8) {
+        for (std::size_t i = 0; i < page.pixels.size(); i += 4) {
+            page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
+        }
+    }
+    page.dirty = true;
+    pages_.push_back(std::move(page));
+    shelfY_ = shelfHeight_ = shelfX_ = 0;
+}
+
+void GlyphAtlas::Place(const GlyphBitmap& bitmap, AtlasGlyph& entry) {
+    if (bitmap.width == 0 || bitmap.height == 0) return;
+    const int width = bitmap.width + kPadding, height = bitmap.height + kPadding;
+    if (width + kPadding > pageSize_ || height + kPadding > pageSize_) {
+        throw ArgumentException(
+            fmt::format("A glyph of {}x{} pixels does not fit a {}-pixel atlas page.", bitmap.width,
+                        bitmap.height, pageSize_));
+    }
+    if (pages_.empty()) AddPage();
+    if (shelfX_ + width + kPadding > pageSize_) {  // next shelf
+        shelfY_ += shelfHeight_;
+        shelfHeight_ = 0;
+        shelfX_ = 0;
+    }
+    if (shelfY_ + height + kPadding > pageSize_) AddPage();
+
+    entry.page = static_cast<int>(pages_.size()) - 1;
+    entry.x = shelfX_ + kPadding;
+    entry.y = shelfY_ + kPadding;
+    entry.width = bitmap.width;
+    entry.height = bitmap.height;
+    shelfX_ += width;
+    if (height > shelfHeight_) shelfHeight_ = height;
+
+    GlyphAtlasPage& page = pages_.back();
+    const int bytes = page.BytesPerPixel();
+    for (int row = 0; row < bitmap.height; ++row) {
+        const std::uint8_t* source =
+            bitmap.coverage.data() + static_cast<std::size_t>(row) * bitmap.width;
+        std::uint8_t* target =
+            page.pixels.data() +
+            (static_cast<std::size_t>(entry.y + row) * pageSize_ + entry.x) * bytes;
+        for (int column = 0; column < bitmap.width; ++column) {
+            target[column * bytes + bytes - 1] = source[column];
+        }
+    }
+    page.dirty = true;
+}
+
+}  // namespace Engine
