@@ -21,14 +21,14 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
     far_ = farPlane;
 }
 
-Rect Camera::PixelRect() const {
-    const glm::vec2 screen = RenderWorld::Current().ScreenSize();
+ScreenRect Camera::PixelRect() const {
+    const glm::vec2 screen = Screen::Current().Size();
     return {viewport_.x * screen.x, viewport_.y * screen.y, viewport_.width * screen.x,
             viewport_.height * screen.y};
 }
 
 float Camera::Aspect() const {
-    const Rect pixels = PixelRect();
+    const ScreenRect pixels = PixelRect();
     return pixels.height > 0 ? pixels.width / pixels.height : 1;
 }
 
@@ -52,13 +52,13 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1);
     const glm::vec4 clip = ProjectionMatrix() * view;
     const glm::vec2 ndc = glm::vec2(clip) / (clip.w != 0 ? clip.w : 1.0f);
-    const Rect pixels = PixelRect();
+    const ScreenRect pixels = PixelRect();
     return {pixels.x + (ndc.x * 0.5f + 0.5f) * pixels.width,
             pixels.y + (ndc.y * 0.5f + 0.5f) * pixels.height, view.z};
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
-    const Rect pixels = PixelRect();
+    const ScreenRect pixels = PixelRect();
     const glm::vec2 ndc{(screen.x - pixels.x) / pixels.width * 2 - 1,
                         (screen.y - pixels.y) / pixels.height * 2 - 1};
     const glm::mat4 inverse = glm::inverse(ViewProjectionMatrix());

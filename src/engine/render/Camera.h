@@ -8,9 +8,9 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
-#include "engine/render/Rect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Screen.h"
 
 namespace Engine {
 
@@ -51,8 +51,8 @@ public:
     std::uint32_t CullingMask() const { return cullingMask_; }
     void SetCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
     // In 0..1 of the screen, from its lower left.
-    const Rect& ViewportRect() const { return viewport_; }
-    void SetViewportRect(Rect rect) { viewport_ = rect; }
+    const ScreenRect& ViewportRect() const { return viewport_; }
+    void SetViewportRect(ScreenRect rect) { viewport_ = rect; }
 
     CameraRenderType RenderType() const { return renderType_; }
     void SetRenderType(CameraRenderType type) { renderType_ = type; }
@@ -61,7 +61,7 @@ public:
     const std::vector<Handle<Camera>>& Stack() const { return stack_; }
 
     // The viewport in screen pixels, and its width over its height.
-    Rect PixelRect() const;
+    ScreenRect PixelRect() const;
     float Aspect() const;
     // World to the camera's space: x right, y up, z forward.
     glm::mat4 ViewMatrix() const;
@@ -88,7 +88,7 @@ private:
     CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
     Color background_{0.19f, 0.3f, 0.47f, 1};
     std::uint32_t cullingMask_ = ~0u;
-    Rect viewport_{0, 0, 1, 1};
+    ScreenRect viewport_{0, 0, 1, 1};
     CameraRenderType renderType_ = CameraRenderType::Base;
     std::vector<Handle<Camera>> stack_;
 };

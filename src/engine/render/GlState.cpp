@@ -13,21 +13,21 @@ struct PixelBox {
     GLsizei width, height;
 };
 
-PixelBox Round(const Rect& rect) {
+PixelBox Round(const ScreenRect& rect) {
     const auto left = std::lround(rect.x), bottom = std::lround(rect.y);
     return {static_cast<GLint>(left), static_cast<GLint>(bottom),
-            static_cast<GLsizei>(std::lround(rect.XMax()) - left),
-            static_cast<GLsizei>(std::lround(rect.YMax()) - bottom)};
+            static_cast<GLsizei>(std::lround(rect.Max().x) - left),
+            static_cast<GLsizei>(std::lround(rect.Max().y) - bottom)};
 }
 
 }  // namespace
 
-void SetViewport(const Rect& drawable) {
+void SetViewport(const ScreenRect& drawable) {
     const PixelBox box = Round(drawable);
     glViewport(box.x, box.y, box.width, box.height);
 }
 
-void SetScissor(const Rect& drawable) {
+void SetScissor(const ScreenRect& drawable) {
     const PixelBox box = Round(drawable);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x, box.y, box.width, box.height);

@@ -24,6 +24,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 
 namespace Engine {
 
@@ -87,6 +88,7 @@ Graphics::Graphics(Window& window) : window_(window) {
     for (const char* name : {"Lit", "Unlit", "Particles", "Sky", "Sprite"}) {
         Shader::Find(name)->Compile();
     }
+    PublishScreen();
     particleTexture_ = MakeDot();
     particleMaterial_ = std::make_shared<Material>(Shader::Find("Particles"));
     particleMaterial_->SetMainTexture(particleTexture_);
@@ -103,8 +105,7 @@ Graphics::~Graphics() {
 void Graphics::Render() {
     const auto started = std::chrono::steady_clock::now();
     RenderWorld& world = RenderWorld::Current();
-    const ScreenMapping& mapping = window_.Mapping();
-    world.SetScreenSize(mapping.ScreenSize());
+    PublishScreen();
     stats_ = {};
 
     // Attributes a mesh leaves out: no normal, white, uv 0.
@@ -148,6 +149,14 @@ void Graphics::Render() {
     Measure(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
+void Graphics::PublishScreen() {
+    const ScreenMapping& mapping = window_.Mapping();
+    Screen& screen = Screen::Current();
+    const glm::vec2 size = mapping.ScreenSize();
+    // A desktop window has no notch: all of the screen is safe.
+    screen.Set(size.x, size.y, {0, 0, size.x, size.y}, mapping.Scale(), screen.Dpi());
+}
+
 void Graphics::Canvas(Camera* camera) {
     if (!canvasHook_) return;
     batch_.Begin(window_.Mapping());
@@ -167,7 +176,7 @@ void Graphics::Canvas(Camera* camera) {
 
 void Graphics::DrawCamera(Camera& camera, bool overlay) {
     const ScreenMapping& mapping = window_.Mapping();
-    const Rect viewport = mapping.ScreenToDrawable(camera.PixelRect());
+    const ScreenRect viewport = mapping.ScreenToDrawable(camera.PixelRect());
     SetViewport(viewport);
     SetScissor(viewport);
     const CameraClearFlags flags = camera.ClearFlags();
@@ -328,7 +337,7 @@ void Graphics::DrawParticles(ParticleSystem& system, const Camera& camera) {
         const glm::vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
         particleVertices_.clear();
         static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-        static constexpr float kUvs[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        static constexpr float kUvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         for (const Particle& particle : system.Particles()) {
             const float half = particle.size * 0.5f;
             for (int i = 0; i < 4; ++i) {

@@ -56,8 +56,10 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
-    // Draws the frame for the current runtime; does not present it. A renderer that cannot be
-    // drawn (its shader fails, its mesh is inconsistent) is reported once and skipped.
+    // Draws the frame for the current runtime; does not present it. Publishes the window's
+    // present screen size and scale to Screen::Current() first, as the constructor does. A renderer
+    // that cannot be drawn (its shader fails, its mesh is inconsistent) is reported once and
+    // skipped.
     void Render();
     void SetCanvasHook(CanvasHook hook) { canvasHook_ = std::move(hook); }
 
@@ -78,6 +80,8 @@ private:
         float uv[2];
     };
 
+    // Tells the run's Screen the size, scale and safe area the window gives it now.
+    void PublishScreen();
     void DrawCamera(Camera& camera, bool overlay);
     void DrawSky(Camera& camera, const glm::mat4& viewProjection);
     void DrawRenderer(MeshRenderer& renderer);

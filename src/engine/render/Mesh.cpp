@@ -39,7 +39,7 @@ std::shared_ptr<Mesh> Mesh::Cube(glm::vec3 size) {
         for (glm::vec2 c : corners) {
             positions.push_back((face.normal + face.right * c.x + face.up * c.y) * h);
             normals.push_back(face.normal);
-            uvs.push_back({(c.x + 1) * 0.5f, (1 - c.y) * 0.5f});
+            uvs.push_back({(c.x + 1) * 0.5f, (c.y + 1) * 0.5f});
         }
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     }
@@ -58,7 +58,7 @@ std::shared_ptr<Mesh> Square(glm::vec3 right, glm::vec3 up, glm::vec3 normal, fl
     auto mesh = std::make_shared<Mesh>();
     mesh->SetPositions({(-right - up) * h, (-right + up) * h, (right + up) * h, (right - up) * h});
     mesh->SetNormals({normal, normal, normal, normal});
-    mesh->SetUvs({{0, 1}, {0, 0}, {1, 0}, {1, 1}});
+    mesh->SetUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     mesh->SetIndices({0, 1, 2, 0, 2, 3});
     return mesh;
 }

@@ -14,8 +14,8 @@
 namespace Engine {
 
 // Triangles with per-vertex positions and, optionally, normals, colours and uvs (each either
-// empty or one per position); v runs down the picture, (0, 0) at its top left. The GPU copy is
-// made on first use and again after any change.
+// empty or one per position); uv (0, 0) is a picture's lower left. The GPU copy is made on first
+// use and again after any change.
 class Mesh : public GpuResource {
 public:
     Mesh() = default;

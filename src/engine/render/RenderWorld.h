@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "engine/render/RenderSettings.h"
 
 namespace Engine {
@@ -22,9 +20,6 @@ public:
     static RenderWorld& Current();
 
     RenderSettings& Settings() { return settings_; }
-    // The screen in screen pixels, as the last frame drew it (1080x1920 before the first).
-    glm::vec2 ScreenSize() const { return screenSize_; }
-    void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
 
     const std::vector<Camera*>& Cameras() const { return cameras_; }
     const std::vector<Light*>& Lights() const { return lights_; }
@@ -51,7 +46,6 @@ private:
     }
 
     RenderSettings settings_;
-    glm::vec2 screenSize_{1080, 1920};
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> renderers_;

@@ -47,7 +47,7 @@ glm::vec2 ScreenMapping::ScreenToDrawable(glm::vec2 screenPoint) const {
     return viewport_.Min() + screenPoint * scale_;
 }
 
-Rect ScreenMapping::ScreenToDrawable(const Rect& screenRect) const {
+ScreenRect ScreenMapping::ScreenToDrawable(const ScreenRect& screenRect) const {
     const glm::vec2 min = ScreenToDrawable(screenRect.Min());
     return {min.x, min.y, screenRect.width * scale_, screenRect.height * scale_};
 }

@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/Rect.h"
+#include "engine/scene/Screen.h"
 
 namespace Engine {
 
@@ -13,7 +13,7 @@ namespace Engine {
 // window points on a high-density display), origin bottom left as GL has it.
 class ScreenMapping {
 public:
-    static constexpr float kScreenWidth = 1080;
+    static constexpr float kScreenWidth = Screen::kWidth;
 
     ScreenMapping() = default;
     // `screenHeight` in screen pixels; both sizes must be positive.
@@ -25,7 +25,7 @@ public:
     glm::ivec2 WindowSize() const { return windowSize_; }
     glm::ivec2 DrawableSize() const { return drawableSize_; }
     // Where the screen lies in drawable pixels.
-    const Rect& DrawableViewport() const { return viewport_; }
+    const ScreenRect& DrawableViewport() const { return viewport_; }
     // Drawable pixels per screen pixel.
     float Scale() const { return scale_; }
 
@@ -33,7 +33,7 @@ public:
     glm::vec2 ScreenToWindow(glm::vec2 screenPoint) const;
     glm::vec2 ScreenToDrawable(glm::vec2 screenPoint) const;
     // A rectangle in screen pixels to drawable pixels.
-    Rect ScreenToDrawable(const Rect& screenRect) const;
+    ScreenRect ScreenToDrawable(const ScreenRect& screenRect) const;
 
     bool operator==(const ScreenMapping&) const = default;
 
@@ -41,7 +41,7 @@ private:
     float screenHeight_ = 1920;
     glm::ivec2 windowSize_{540, 960};
     glm::ivec2 drawableSize_{540, 960};
-    Rect viewport_{0, 0, 540, 960};
+    ScreenRect viewport_{0, 0, 540, 960};
     float scale_ = 0.5f;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <GLES3/gl3.h>
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -23,6 +24,12 @@ std::uint32_t Pack(Color c) {
     };
     // Memory order r, g, b, a on a little-endian machine.
     return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
+
+// The common part of both; zero-sized, never negative, where they do not meet.
+ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
+    const glm::vec2 min = glm::max(a.Min(), b.Min()), max = glm::min(a.Max(), b.Max());
+    return {min.x, min.y, std::max(0.0f, max.x - min.x), std::max(0.0f, max.y - min.y)};
 }
 
 }  // namespace
@@ -49,20 +56,21 @@ void SpriteBatch::Begin(const ScreenMapping& mapping) {
     stencil_ = Stencil::Content;
 }
 
-void SpriteBatch::DrawRect(const Rect& rect, Color color) {
+void SpriteBatch::DrawRect(const ScreenRect& rect, Color color) {
     DrawTexture(nullptr, rect, color);
 }
 
-void SpriteBatch::DrawTexture(Texture* texture, const Rect& rect, Color color, const Rect& uv) {
+void SpriteBatch::DrawTexture(const Texture* texture, const ScreenRect& rect, Color color,
+                              const ScreenRect& uv) {
     DrawQuad(texture,
-             {glm::vec2{rect.x, rect.y}, glm::vec2{rect.x, rect.YMax()},
-              glm::vec2{rect.XMax(), rect.YMax()}, glm::vec2{rect.XMax(), rect.y}},
-             {glm::vec2{uv.x, uv.YMax()}, glm::vec2{uv.x, uv.y}, glm::vec2{uv.XMax(), uv.y},
-              glm::vec2{uv.XMax(), uv.YMax()}},
+             {glm::vec2{rect.x, rect.y}, glm::vec2{rect.x, rect.Max().y},
+              glm::vec2{rect.Max().x, rect.Max().y}, glm::vec2{rect.Max().x, rect.y}},
+             {glm::vec2{uv.x, uv.y}, glm::vec2{uv.x, uv.Max().y}, glm::vec2{uv.Max().x, uv.Max().y},
+              glm::vec2{uv.Max().x, uv.y}},
              color);
 }
 
-void SpriteBatch::DrawQuad(Texture* texture, const std::array<glm::vec2, 4>& corners,
+void SpriteBatch::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
                            const std::array<glm::vec2, 4>& uvs, Color color) {
     if (!drawing_) throw InvalidOperationException("SpriteBatch: drawing outside Begin and End");
     if (!texture) texture = Texture::White().get();
@@ -72,7 +80,7 @@ void SpriteBatch::DrawQuad(Texture* texture, const std::array<glm::vec2, 4>& cor
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], slot, packed, uvs[i]});
 }
 
-SpriteBatch::Command& SpriteBatch::CommandFor(Texture* texture, float& slot) {
+SpriteBatch::Command& SpriteBatch::CommandFor(const Texture* texture, float& slot) {
     const int clip = clipStack_.empty() ? -1 : clipStack_.back();
     if (!commands_.empty()) {
         Command& last = commands_.back();
@@ -103,10 +111,10 @@ SpriteBatch::Command& SpriteBatch::CommandFor(Texture* texture, float& slot) {
     return commands_.back();
 }
 
-void SpriteBatch::PushClipRect(const Rect& screenRect) {
-    Rect clip = mapping_.ScreenToDrawable(screenRect);
+void SpriteBatch::PushClipRect(const ScreenRect& screenRect) {
+    ScreenRect clip = mapping_.ScreenToDrawable(screenRect);
     if (!clipStack_.empty())
-        clip = clip.Intersect(clips_[static_cast<std::size_t>(clipStack_.back())]);
+        clip = Intersect(clip, clips_[static_cast<std::size_t>(clipStack_.back())]);
     clips_.push_back(clip);
     clipStack_.push_back(static_cast<int>(clips_.size()) - 1);
 }
@@ -145,7 +153,7 @@ void SpriteBatch::PopMask() {
     for (int quad = mask.firstQuad; quad < mask.quadEnd; ++quad) {
         const std::size_t first = static_cast<std::size_t>(quad) * 4;
         // The texture this quad used: found through the command that holds it.
-        Texture* texture = nullptr;
+        const Texture* texture = nullptr;
         for (const Command& command : commands_) {
             if (quad >= command.firstQuad && quad < command.firstQuad + command.quadCount) {
                 texture = command.textures[static_cast<std::size_t>(vertices_[first].texture)];

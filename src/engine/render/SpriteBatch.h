@@ -8,8 +8,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/QuadIndexBuffer.h"
-#include "engine/render/Rect.h"
 #include "engine/render/ScreenMapping.h"
+#include "engine/scene/Screen.h"
 
 namespace Engine {
 
@@ -40,16 +40,16 @@ public:
     bool IsDrawing() const { return drawing_; }
 
     // A plain coloured rectangle.
-    void DrawRect(const Rect& rect, Color color);
-    // A picture in `rect`; `uv` picks the part of it, in 0..1 from its top left (the default is
-    // all of it). A null texture draws white, tinted by `color`.
-    void DrawTexture(Texture* texture, const Rect& rect, Color color = Color::White(),
-                     const Rect& uv = {0, 0, 1, 1});
+    void DrawRect(const ScreenRect& rect, Color color);
+    // A picture in `rect`; `uv` picks the part of it, in 0..1 from its lower left (the default
+    // is all of it). A null texture draws white, tinted by `color`.
+    void DrawTexture(const Texture* texture, const ScreenRect& rect, Color color = Color::White(),
+                     const ScreenRect& uv = {0, 0, 1, 1});
     // Any four corners, in the order bottom left, top left, top right, bottom right.
-    void DrawQuad(Texture* texture, const std::array<glm::vec2, 4>& corners,
+    void DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
                   const std::array<glm::vec2, 4>& uvs, Color color);
 
-    void PushClipRect(const Rect& screenRect);
+    void PushClipRect(const ScreenRect& screenRect);
     void PopClipRect();
     void BeginMask();
     void EndMask();
@@ -71,7 +71,7 @@ private:
     struct Command {
         int firstQuad = 0;
         int quadCount = 0;
-        std::array<Texture*, kTexturesPerCall> textures{};
+        std::array<const Texture*, kTexturesPerCall> textures{};
         int textureCount = 0;
         int clipIndex = -1;  // into clips_, -1 for none
         int stencilLevel = 0;
@@ -82,15 +82,15 @@ private:
         int quadEnd = -1;  // -1 while the mask is being drawn
     };
 
-    Command& CommandFor(Texture* texture, float& slot);
+    Command& CommandFor(const Texture* texture, float& slot);
     void Flush();
 
     bool drawing_ = false;
     ScreenMapping mapping_;
     std::vector<Vertex> vertices_;
     std::vector<Command> commands_;
-    std::vector<Rect> clips_;     // every clip state used this frame, in drawable pixels
-    std::vector<int> clipStack_;  // indices into clips_
+    std::vector<ScreenRect> clips_;  // every clip state used this frame, in drawable pixels
+    std::vector<int> clipStack_;     // indices into clips_
     std::vector<Mask> maskStack_;
     int stencilLevel_ = 0;
     Stencil stencil_ = Stencil::Content;

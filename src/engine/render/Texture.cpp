@@ -68,36 +68,41 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const std
     }
 }
 
-std::uint32_t Texture::Name() {
-    // GL's first row is the bottom one: the picture is stored as given, the top row first, and
-    // uv (0, 0) is the top left of the picture as it is read. Quads therefore map v downwards.
-    if (!name_ || !IsCurrent(generation_)) {
+std::uint32_t Texture::Name() const {
+    const bool fresh = !name_ || !IsCurrent(generation_);
+    if (!fresh && dirtyTop_ >= dirtyBottom_) return name_;
+    if (fresh) {
         glGenTextures(1, &name_);
         generation_ = Generation();
-        glBindTexture(GL_TEXTURE_2D, name_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        dirtyTop_ = 0;
+        dirtyBottom_ = image_.height;
+    }
+    // GL's first row is the bottom one; the picture's is its top.
+    const std::size_t row = static_cast<std::size_t>(image_.width) * 4;
+    const int rows = dirtyBottom_ - dirtyTop_;
+    flipped_.resize(row * static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        const std::uint8_t* source = image_.pixels.data() + row * (dirtyBottom_ - 1 - r);
+        std::copy_n(source, row, flipped_.data() + row * r);
+    }
+    const int glRow = image_.height - dirtyBottom_;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image_.width, image_.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, image_.pixels.data());
+                     GL_UNSIGNED_BYTE, flipped_.data());
         const GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         options_.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-        dirtyTop_ = dirtyBottom_ = 0;
-        return name_;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, glRow, image_.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        flipped_.data());
     }
-    if (dirtyTop_ < dirtyBottom_) {
-        glBindTexture(GL_TEXTURE_2D, name_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(
-            GL_TEXTURE_2D, 0, 0, dirtyTop_, image_.width, dirtyBottom_ - dirtyTop_, GL_RGBA,
-            GL_UNSIGNED_BYTE,
-            image_.pixels.data() + static_cast<std::size_t>(dirtyTop_) * image_.width * 4);
-        if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-        dirtyTop_ = dirtyBottom_ = 0;
-    }
+    if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    dirtyTop_ = dirtyBottom_ = 0;
     return name_;
 }
 

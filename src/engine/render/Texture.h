@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/render/GpuResource.h"
 #include "engine/render/Image.h"
@@ -18,7 +19,8 @@ struct TextureOptions {
 };
 
 // A 2D RGBA picture for drawing, filtered linearly. Its pixels stay in memory; the GL texture is
-// made on first use in a context and follows changes made with SetPixels.
+// made on first use in a context and follows changes made with SetPixels. In uv, (0, 0) is the
+// picture's lower left corner and (1, 1) its upper right.
 class Texture : public GpuResource {
 public:
     // `rgba` is width * height * 4 bytes, the top row first.
@@ -46,14 +48,16 @@ public:
     void SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba);
 
     // The GL texture, made or brought up to date first. Needs a current context.
-    std::uint32_t Name();
+    std::uint32_t Name() const;
 
 private:
     Image image_;
     TextureOptions options_;
-    std::uint32_t name_ = 0;
-    std::uint32_t generation_ = 0;
-    int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows [top, bottom) changed since the last upload
+    // The GPU copy, a cache of the pixels above.
+    mutable std::uint32_t name_ = 0;
+    mutable std::uint32_t generation_ = 0;
+    mutable int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows [top, bottom) changed since the upload
+    mutable std::vector<std::uint8_t> flipped_;   // rows bottom first, for the upload
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "support/engine/RenderRig.h"
 
@@ -246,6 +247,29 @@ TEST_F(CameraTest, NamedPropertiesReachTheShaderAndStayWithTheirMaterial) {
     EXPECT_TRUE(ColorNear(at(-1.5f), {0, 0.5f, 0.5f, 1}));
     EXPECT_TRUE(ColorNear(at(0), {0, 0, 0, 1})) << "another material's values do not carry over";
     EXPECT_TRUE(ColorNear(at(1.5f), {0, 1, 1, 1}));
+}
+
+TEST_F(CameraTest, TexturedMeshesShowTheirPictureUpright) {
+    AddCamera("Camera");
+    // Top row red, green; bottom row blue, white.
+    const std::uint8_t pixels[] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                   0,   0, 255, 255, 255, 255, 255, 255};
+    auto material = Unlit(Color::White());
+    material->SetMainTexture(Texture::FromPixels(2, 2, pixels));
+    AddMesh("Quad", Mesh::Quad(1.4f), {-0.75f, 0, 5}, material);
+    AddMesh("Cube", Mesh::Cube(glm::vec3(1.4f)), {0.75f, 0, 5.7f}, material);
+    rig.Draw();
+    const Camera& camera = *RenderWorld::Current().Cameras().front();
+    for (float centre : {-0.75f, 0.75f}) {
+        SCOPED_TRACE(centre < 0 ? "quad" : "cube's front face");
+        const auto at = [&](float x, float y) {
+            return rig.At(glm::vec2(camera.WorldToScreenPoint({centre + x, y, 5})));
+        };
+        EXPECT_TRUE(ColorNear(at(-0.55f, 0.55f), kRed, 0.05f));
+        EXPECT_TRUE(ColorNear(at(0.55f, 0.55f), kGreen, 0.05f));
+        EXPECT_TRUE(ColorNear(at(-0.55f, -0.55f), kBlue, 0.05f));
+        EXPECT_TRUE(ColorNear(at(0.55f, -0.55f), Color::White(), 0.05f));
+    }
 }
 
 TEST_F(CameraTest, TransparentMaterialsBlendOverOpaqueOnes) {

@@ -46,9 +46,10 @@ TEST(ScreenMappingTest, WindowPointsMapToScreenPixelsAndBack) {
 
 TEST(ScreenMappingTest, ScreenRectanglesScaleIntoTheCentredViewport) {
     const ScreenMapping mapping(1920, {1080, 960}, {2160, 1920});
-    EXPECT_EQ(mapping.DrawableViewport(), (Rect{540, 0, 1080, 1920}));
+    EXPECT_EQ(mapping.DrawableViewport(), (ScreenRect{540, 0, 1080, 1920}));
     EXPECT_FLOAT_EQ(mapping.Scale(), 1.0f);
-    EXPECT_EQ(mapping.ScreenToDrawable(Rect{100, 200, 300, 400}), (Rect{640, 200, 300, 400}));
+    EXPECT_EQ(mapping.ScreenToDrawable(ScreenRect{100, 200, 300, 400}),
+              (ScreenRect{640, 200, 300, 400}));
 }
 
 TEST(ScreenMappingTest, EmptySizesAreRefused) {

@@ -18,7 +18,7 @@ using Testing::kRed;
 
 namespace {
 
-constexpr Rect kScreen{0, 0, 1080, 1920};
+constexpr ScreenRect kScreen{0, 0, 1080, 1920};
 
 std::shared_ptr<Texture> Solid(Color c) {
     const auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255); };
@@ -74,7 +74,8 @@ TEST_F(SpriteBatchTest, PicturesAreUprightAndUvPicksAPart) {
     auto picture = Texture::FromPixels(2, 2, pixels);
     DrawCanvas([&](SpriteBatch& batch) {
         batch.DrawTexture(picture.get(), {0, 960, 1080, 960});
-        batch.DrawTexture(picture.get(), {0, 0, 1080, 960}, Color::White(), {0.5f, 0, 0.5f, 0.5f});
+        batch.DrawTexture(picture.get(), {0, 0, 1080, 960}, Color::White(),
+                          {0.5f, 0.5f, 0.5f, 0.5f});
     });
     EXPECT_TRUE(ColorNear(rig.At({100, 1820}), kRed, 0.05f));
     EXPECT_TRUE(ColorNear(rig.At({980, 1820}), kGreen, 0.05f));

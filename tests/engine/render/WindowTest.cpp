@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "support/engine/RenderRig.h"
 
 using namespace Engine;
@@ -68,6 +69,22 @@ TEST(WindowTest, ScreenshotsWriteWhatWasDrawn) {
     std::filesystem::remove(path);
 
     EXPECT_THROW(rig.window().SaveScreenshot("/nonexistent-folder/x.png"), IOException);
+}
+
+TEST(WindowTest, TheRunsScreenTakesItsShapeFromTheWindow) {
+    Testing::RenderRig rig(60, 130);  // a taller phone than the default
+    const Screen& screen = Screen::Current();
+    EXPECT_EQ(screen.Size(), glm::vec2(1080, 2340)) << "published as the graphics start";
+    EXPECT_FLOAT_EQ(screen.PixelScale(), 60.0f / 1080);
+    int changes = 0;
+    Screen::Current().Changed().Subscribe([&] { ++changes; });
+    rig.Draw();
+    EXPECT_EQ(changes, 0) << "the same shape is no change";
+    rig.window().SetSize(120, 260);
+    rig.Draw();
+    EXPECT_EQ(changes, 0) << "a larger window scales the screen, it does not reshape it";
+    EXPECT_FLOAT_EQ(screen.PixelScale(), 120.0f / 1080);
+    EXPECT_EQ(screen.Size(), glm::vec2(1080, 2340));
 }
 
 TEST(WindowTest, NoDisplayAndNoOffscreenRequestIsAnErrorNotAWindow) {
