@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <GLES3/gl3.h>
+#include <fmt/format.h>
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -78,6 +79,21 @@ void SpriteBatch::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4
     CommandFor(texture, slot).quadCount++;
     const std::uint32_t packed = Pack(color);
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], slot, packed, uvs[i]});
+}
+
+void SpriteBatch::DrawQuads(const Texture* texture, std::span<const SpriteVertex> vertices) {
+    if (!drawing_) throw InvalidOperationException("SpriteBatch: drawing outside Begin and End");
+    if (vertices.size() % 4 != 0) {
+        throw ArgumentException(
+            fmt::format("SpriteBatch::DrawQuads: {} vertices is not whole quads", vertices.size()));
+    }
+    if (vertices.empty()) return;
+    if (!texture) texture = Texture::White().get();
+    float slot = 0;
+    CommandFor(texture, slot).quadCount += static_cast<int>(vertices.size() / 4);
+    for (const SpriteVertex& v : vertices) {
+        vertices_.push_back({v.position, slot, Pack(v.color), v.uv});
+    }
 }
 
 SpriteBatch::Command& SpriteBatch::CommandFor(const Texture* texture, float& slot) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -14,6 +15,13 @@
 namespace Engine {
 
 class Texture;
+
+// A corner of a quad for SpriteBatch::DrawQuads: screen pixels, uv, and its own colour.
+struct SpriteVertex {
+    glm::vec2 position{0};
+    glm::vec2 uv{0};
+    Color color;
+};
 
 // The 2D drawer of the interface and of text: textured, coloured quads in screen pixels (origin
 // bottom left), drawn in the order they are given, later over earlier, with no depth test.
@@ -48,6 +56,9 @@ public:
     // Any four corners, in the order bottom left, top left, top right, bottom right.
     void DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
                   const std::array<glm::vec2, 4>& uvs, Color color);
+    // Quads with one texture, four corners each in the order above, colours per corner (for
+    // gradients and text). A count that is not a multiple of four throws ArgumentException.
+    void DrawQuads(const Texture* texture, std::span<const SpriteVertex> vertices);
 
     void PushClipRect(const ScreenRect& screenRect);
     void PopClipRect();

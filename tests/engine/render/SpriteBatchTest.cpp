@@ -67,6 +67,22 @@ TEST_F(SpriteBatchTest, LaterQuadsDrawOverEarlierOnesInFewCalls) {
     EXPECT_TRUE(ColorNear(rig.At({450, 50}), {0.5f, 0, 0, 1}));
 }
 
+TEST_F(SpriteBatchTest, QuadsCarryAColourAtEachCorner) {
+    const SpriteVertex gradient[] = {{{0, 0}, {0, 0}, kRed},
+                                     {{0, 1920}, {0, 1}, kRed},
+                                     {{1080, 1920}, {1, 1}, kBlue},
+                                     {{1080, 0}, {1, 0}, kBlue}};
+    DrawCanvas([&](SpriteBatch& batch) {
+        batch.DrawRect({0, 0, 10, 10}, kGreen);
+        batch.DrawQuads(nullptr, gradient);
+        EXPECT_THROW(batch.DrawQuads(nullptr, std::span(gradient, 3)), ArgumentException);
+    });
+    EXPECT_TRUE(ColorNear(rig.At({5, 960}), kRed, 0.02f));
+    EXPECT_TRUE(ColorNear(rig.At({540, 960}), {0.5f, 0, 0.5f, 1}, 0.02f));
+    EXPECT_TRUE(ColorNear(rig.At({1075, 960}), kBlue, 0.02f));
+    EXPECT_EQ(rig.graphics().Batch().DrawCalls(), 1);
+}
+
 TEST_F(SpriteBatchTest, PicturesAreUprightAndUvPicksAPart) {
     // Top row red, green; bottom row blue, white.
     const std::uint8_t pixels[] = {255, 0, 0,   255, 0,   255, 0,   255,
