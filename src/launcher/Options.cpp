@@ -1,7 +1,7 @@
 #include "launcher/Options.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <regex>
 
@@ -22,8 +22,10 @@ const char* DescriptionOf(Program program) {
         case Program::Game: return "Rovlet, a portrait lane-racing game.";
         case Program::DevelopmentGame: return "Rovlet with the debug-build features switched on.";
         case Program::Driver:
-            return "Rovlet's test rig: the whole game on a simulated clock, without a display or sound card,\n"
-                   "driven by one command a line on standard input and answering each with one JSON line.";
+            return "Rovlet's test rig: the whole game on a simulated clock, without a display or "
+                   "sound card,\n"
+                   "driven by one command a line on standard input and answering each with one "
+                   "JSON line.";
     }
     return "";
 }
@@ -38,13 +40,17 @@ ParseResult ParseOptions(Program program, int argc, const char* const* argv) {
     std::string window = "540x960";
     std::string dataDir;
     std::vector<std::string> assets;
-    app.add_option("--data-dir", dataDir, "Folder for preferences and logs (default $XDG_DATA_HOME/rovlet)");
-    app.add_option("--assets", assets, "Content folder; may be given more than once, the first wins");
-    app.add_option("--language", options.language, "Language code, such as en, ja, zh-Hans, zh-Hant or ko");
+    app.add_option("--data-dir", dataDir,
+                   "Folder for preferences and logs (default $XDG_DATA_HOME/rovlet)");
+    app.add_option("--assets", assets,
+                   "Content folder; may be given more than once, the first wins");
+    app.add_option("--language", options.language,
+                   "Language code, such as en, ja, zh-Hans, zh-Hant or ko");
     app.add_option("--country", options.country, "Country code, such as DE or JP");
     app.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT (default 540x960)");
     app.add_option("--seed", options.seed, "Seed of the random generator");
-    if (program == Program::Driver) app.add_flag("--debug", options.debugBuild, "Set the debug-build flag");
+    if (program == Program::Driver)
+        app.add_flag("--debug", options.debugBuild, "Set the debug-build flag");
 
     ParseResult result;
     try {
@@ -66,7 +72,8 @@ ParseResult ParseOptions(Program program, int argc, const char* const* argv) {
     static const std::regex shape(R"((\d{2,5})x(\d{2,5}))");
     std::smatch match;
     if (!std::regex_match(window, match, shape)) {
-        result.error = fmt::format("{}: --window wants WIDTHxHEIGHT, such as 540x960, not '{}'", NameOf(program), window);
+        result.error = fmt::format("{}: --window wants WIDTHxHEIGHT, such as 540x960, not '{}'",
+                                   NameOf(program), window);
         result.exitStatus = 2;
         return result;
     }
@@ -74,7 +81,8 @@ ParseResult ParseOptions(Program program, int argc, const char* const* argv) {
     options.windowHeight = std::stoi(match[2]);
     if (options.windowWidth < 100 || options.windowHeight < 100 || options.windowWidth > 8192 ||
         options.windowHeight > 8192) {
-        result.error = fmt::format("{}: --window {} is out of range (100 to 8192 on each side)", NameOf(program), window);
+        result.error = fmt::format("{}: --window {} is out of range (100 to 8192 on each side)",
+                                   NameOf(program), window);
         result.exitStatus = 2;
         return result;
     }

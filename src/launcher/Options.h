@@ -11,9 +11,9 @@ namespace Launcher {
 // What the three programs accept. Every program takes the common options; the driver also
 // takes --debug.
 struct Options {
-    std::filesystem::path dataDir;             // empty: the default data folder
+    std::filesystem::path dataDir;              // empty: the default data folder
     std::vector<std::filesystem::path> assets;  // content roots; empty: beside the program
-    std::string language;                      // empty: from the environment
+    std::string language;                       // empty: from the environment
     std::string country;
     int windowWidth = 540;
     int windowHeight = 960;
