@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/scene/RunPreferences.h"
 #include "engine/scene/Runtime.h"
@@ -54,6 +55,9 @@ void Application::Start(Engine::Clock& clock) {
     runtime_ = std::make_unique<Engine::Runtime>(clock, SeedFrom(options, clock));
     runtime_->SetDevelopmentBuild(options.debugBuild);
     runtime_->SetTargetFrameRate(60);
+    // No sound card is no error: the device then plays into nothing.
+    Engine::AudioDevice::Open(options.sound ? Engine::AudioOutput::Speakers
+                                            : Engine::AudioOutput::None);
 
     // The phone's screen is 1080 pixels wide; its height follows the window's first shape.
     const float height = Engine::Screen::kWidth * static_cast<float>(options.windowHeight) /

@@ -35,6 +35,7 @@ const char* DescriptionOf(Program program) {
 ParseResult ParseOptions(Program program, int argc, const char* const* argv) {
     Options options;
     options.debugBuild = program == Program::DevelopmentGame;
+    options.sound = program != Program::Driver;
     CLI::App app(DescriptionOf(program), NameOf(program));
     app.set_version_flag("--version", std::string(NameOf(program)) + " " + ROVLET_VERSION);
     std::string window = "540x960";

@@ -20,6 +20,8 @@ struct Options {
     std::uint32_t seed = 0;  // 0: from the clock, except in the driver, where it is 1
     bool seedGiven = false;
     bool debugBuild = false;
+    // The game plays through the speakers; the driver and tests into nothing.
+    bool sound = false;
 };
 
 enum class Program { Game, DevelopmentGame, Driver };
