@@ -8,6 +8,7 @@
 #include "SoundFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Exception.h"
+#include "support/engine/TemporaryFolder.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -32,11 +33,11 @@ float SampleAt(const AudioClip& clip, std::size_t i) {
 class AudioClipTest : public ::testing::Test {
 protected:
     std::vector<std::byte> Vorbis(std::span<const float> samples, int channels, int rate) {
-        return EncodeVorbis(samples, channels, rate, scratch.path());
+        return EncodeVorbis(samples, channels, rate, scratch.Path());
     }
-    const fs::path& folder() const { return scratch.path(); }
+    const fs::path& folder() const { return scratch.Path(); }
 
-    ScratchFolder scratch;
+    Testing::TemporaryFolder scratch;
 };
 
 TEST_F(AudioClipTest, EveryWavEncodingDecodesToTheSameSound) {

@@ -123,18 +123,6 @@ std::vector<std::byte> EncodeVorbis(std::span<const float> samples, int channels
     return bytes;
 }
 
-ScratchFolder::ScratchFolder() {
-    std::random_device entropy;
-    path_ = std::filesystem::temp_directory_path() /
-            ("sound-test-" + std::to_string(entropy()) + std::to_string(entropy()));
-    std::filesystem::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::vector<float> Sine(double frequency, double amplitude, double seconds, int rate,
                         int channels) {
     const auto frames = static_cast<std::size_t>(std::lround(seconds * rate));

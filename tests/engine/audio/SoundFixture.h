@@ -25,16 +25,6 @@ std::vector<std::byte> EncodeVorbis(std::span<const float> samples, int channels
                                     const std::filesystem::path& folder);
 
 // A folder of its own for a test, removed with it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // `channels` interleaved copies of a sine wave.
 std::vector<float> Sine(double frequency, double amplitude, double seconds, int rate,
                         int channels = 2);

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Exception.h"
 #include "engine/scene/SceneObject.h"
+#include "support/engine/TemporaryFolder.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -52,13 +53,13 @@ protected:
             samples.push_back(v);
             samples.push_back(-v);
         }
-        bytes = EncodeVorbis(samples, 2, kRate, scratch.path());
+        bytes = EncodeVorbis(samples, 2, kRate, scratch.Path());
         ASSERT_FALSE(bytes.empty()) << "the Vorbis encoder (vorbis-tools) is needed";
         decoded = AudioClip::FromMemory(bytes, "music.ogg");
         streamed = AudioClip::FromMemoryStreamed(bytes, "music.ogg");
     }
 
-    ScratchFolder scratch;
+    Testing::TemporaryFolder scratch;
     std::vector<std::byte> bytes;
     std::shared_ptr<const AudioClip> decoded;
     std::shared_ptr<const AudioClip> streamed;
@@ -128,7 +129,7 @@ TEST_F(StreamTest, OnlySoundVorbisFilesStream) {
     EXPECT_THROW(AudioClip::FromMemoryStreamed(wav, "a.wav"), LoadException);
     EXPECT_THROW(AudioClip::FromMemoryStreamed(std::span(bytes).first(bytes.size() / 50), "cut"),
                  LoadException);
-    EXPECT_THROW(AudioClip::LoadStreamed(scratch.path() / "none.ogg"), LoadException);
+    EXPECT_THROW(AudioClip::LoadStreamed(scratch.Path() / "none.ogg"), LoadException);
 
     // Without an output a stream only keeps time, as any clip does.
     LoopbackRig silent(AudioOutput::None);

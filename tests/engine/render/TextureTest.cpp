@@ -9,6 +9,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "support/engine/RenderRig.h"
+#include "support/engine/TemporaryFolder.h"
 
 using namespace Engine;
 using Testing::ColorNear;
@@ -17,22 +18,16 @@ namespace {
 
 class TextureTest : public ::testing::Test {
 protected:
-    TextureTest() : folder_(std::filesystem::temp_directory_path() / "texture-test") {
-        std::filesystem::create_directories(folder_);
-    }
-    ~TextureTest() override { std::filesystem::remove_all(folder_); }
-
     std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        folder_.Write(name, bytes);
+        return (folder_ / name).string();
     }
     std::string Read(const std::string& path) {
         std::ifstream file(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(file), {}};
     }
 
-    std::filesystem::path folder_;
+    Testing::TemporaryFolder folder_;
 };
 
 TEST_F(TextureTest, APictureSurvivesWritingAndLoading) {
@@ -101,6 +96,29 @@ TEST_F(TextureTest, ChangedPixelsAreDrawnOnTheNextFrame) {
     rig.Draw();
     EXPECT_TRUE(ColorNear(rig.At({800, 500}), {0, 0, 1, 1}, 0.05f));
     EXPECT_TRUE(ColorNear(rig.At({300, 1500}), Color::White(), 0.05f)) << "the rest unchanged";
+}
+
+}  // namespace
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+TEST_F(TextureTest, PicturesAndCamerasComeThroughTheAssetStoreAndTemplates) {
+    Testing::RenderRig rig;
+    folder_.Write("Kit/.keep", "");
+    Image(2, 2).SavePng((folder_ / "Kit/Dot.png").string());
+    folder_.Write("Scenes/Sky.json", R"({"objects": [{"name": "Main Camera", "components": [
+        {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#2040FF"}]}]})");
+    AssetStore& store = AssetStore::Current();
+    store.SetRoots({folder_.Path()});
+    auto texture = store.LoadNow<Texture>("Kit/Dot");
+    EXPECT_EQ(texture->Width(), 2);
+    store.LoadNow<Template>("Scenes/Sky")->InstantiateAll(nullptr);
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(rig.At({540, 960}), {0x20 / 255.0f, 0x40 / 255.0f, 1, 1}));
 }
 
 }  // namespace
