@@ -26,8 +26,9 @@ bool IsVisible(const Engine::Graphic& graphic) {
 std::vector<Engine::Graphic*> VisibleGraphics() {
     std::vector<Engine::Graphic*> visible;
     for (Engine::Canvas* canvas : Engine::Canvas::AllInDrawingOrder()) {
-        for (Engine::Graphic* graphic : canvas->Graphics()) {
-            if (IsVisible(*graphic)) visible.push_back(graphic);
+        for (const auto& handle : canvas->Graphics()) {
+            Engine::Graphic* graphic = handle.Get();
+            if (graphic && IsVisible(*graphic)) visible.push_back(graphic);
         }
     }
     return visible;

@@ -4,7 +4,10 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/text/GlyphAtlas.h"
 
 namespace Engine {
 namespace {
@@ -18,17 +21,59 @@ bool BelongsTo(const Canvas& canvas, const Camera* camera) {
     return own == camera;
 }
 
+// A texture for each page of the run's glyph atlas, brought up to date while the page is dirty.
+// Coverage pages become white with the coverage as alpha.
+struct GlyphPageTextures {
+    std::vector<std::shared_ptr<Texture>> pages;
+    std::vector<std::uint8_t> rgba;
+
+    const Texture* Page(int index) {
+        GlyphAtlas& atlas = GlyphAtlas::Shared();
+        if (index < 0 || index >= static_cast<int>(atlas.Pages().size())) return nullptr;
+        const auto at = static_cast<std::size_t>(index);
+        const GlyphAtlasPage& page = atlas.Pages()[at];
+        if (pages.size() <= at) pages.resize(at + 1);
+        if (!pages[at] || page.dirty) {
+            const std::size_t count = static_cast<std::size_t>(page.width) * page.height;
+            rgba.resize(count * 4);
+            for (std::size_t i = 0; i < count; ++i) {
+                const bool alphaOnly = page.format == AtlasFormat::Alpha8;
+                for (int c = 0; c < 4; ++c) {
+                    rgba[i * 4 + static_cast<std::size_t>(c)] =
+                        alphaOnly ? (c == 3 ? page.pixels[i] : 255)
+                                  : page.pixels[i * 4 + static_cast<std::size_t>(c)];
+                }
+            }
+            if (pages[at]) {
+                pages[at]->SetPixels(0, 0, page.width, page.height, rgba);
+            } else {
+                pages[at] = Texture::FromPixels(page.width, page.height, rgba);
+            }
+            atlas.ClearDirty(index);
+        }
+        return pages[at].get();
+    }
+};
+
 void Draw(const CanvasDrawList& list, SpriteBatch& batch, std::vector<SpriteVertex>& scratch) {
+    GlyphPageTextures* glyphs = nullptr;
     for (const UiDrawBatch& item : list.batches) {
         scratch.clear();
+        const Texture* texture = item.texture;
+        if (item.glyphPage >= 0) {
+            if (!glyphs) glyphs = &Runtime::Current().Static<GlyphPageTextures>();
+            texture = glyphs->Page(item.glyphPage);
+        }
         for (std::size_t i = 0; i < item.vertexCount; ++i) {
             const UiVertex& v = list.vertices[item.firstVertex + i];
-            scratch.push_back({v.position, v.uv, v.color});
+            // Page uv count rows from the top; textures count them from the bottom.
+            const glm::vec2 uv = item.glyphPage >= 0 ? glm::vec2(v.uv.x, 1 - v.uv.y) : v.uv;
+            scratch.push_back({v.position, uv, v.color});
         }
         switch (item.kind) {
             case UiDrawBatch::Kind::Draw:
                 if (item.clip) batch.PushClipRect(item.clipRect);
-                batch.DrawQuads(item.texture, scratch);
+                batch.DrawQuads(texture, scratch);
                 if (item.clip) batch.PopClipRect();
                 break;
             case UiDrawBatch::Kind::StencilPush: {
@@ -37,11 +82,11 @@ void Draw(const CanvasDrawList& list, SpriteBatch& batch, std::vector<SpriteVert
                     visible = visible || v.color.a > 0;
                 }
                 if (item.clip) batch.PushClipRect(item.clipRect);
-                if (visible) batch.DrawQuads(item.texture, scratch);
+                if (visible) batch.DrawQuads(texture, scratch);
                 // The shape marks the stencil whatever its colour; only its texture's alpha counts.
                 for (auto& v : scratch) v.color.a = 1;
                 batch.BeginMask();
-                batch.DrawQuads(item.texture, scratch);
+                batch.DrawQuads(texture, scratch);
                 batch.EndMask();
                 if (item.clip) batch.PopClipRect();
                 break;

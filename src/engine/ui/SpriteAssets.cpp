@@ -1,17 +1,13 @@
 // Loaders for sprites (a picture plus optional side data) and sprite atlases (a data file naming
 // its picture and the sprites cut from it).
-#include <cstdint>
-#include <cstring>
-#include <fstream>
 
 #include <fmt/format.h>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/core/Exception.h"
-#include "engine/scene/Runtime.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/SpriteAtlas.h"
-#include "engine/ui/UiTextureSource.h"
 
 namespace Engine {
 namespace {
@@ -40,29 +36,12 @@ struct AtlasData : FieldList {
     }
 };
 
-std::uint32_t BigEndian(const unsigned char* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+std::shared_ptr<Texture> Picture(const std::filesystem::path& path) {
+    return Texture::FromFile(path.string());
 }
 
-// The pixel size of a PNG, read from its header alone.
-glm::vec2 PictureSize(const std::filesystem::path& path, const std::string& name) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!in || std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
-        throw LoadException(fmt::format("{}: not a PNG picture", name));
-    const std::uint32_t width = BigEndian(header + 16), height = BigEndian(header + 20);
-    if (width == 0 || height == 0 || width > 65536 || height > 65536)
-        throw LoadException(fmt::format("{}: a picture of {} x {} pixels", name, width, height));
-    return {static_cast<float>(width), static_cast<float>(height)};
-}
-
-std::shared_ptr<Texture> PictureTexture(const std::filesystem::path& path) {
-    if (!Runtime::CurrentOrNull()) return nullptr;
-    UiTextureSource* source = UiTextureSource::Current();
-    return source ? source->LoadPicture(path) : nullptr;
+glm::vec2 SizeOf(const Texture& texture) {
+    return {static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
 }
 
 // Checks a sprite's rectangle and border against its picture; `where` names the file and field.
@@ -93,8 +72,8 @@ Sprite MakeSprite(const SpriteData& data, glm::vec2 pictureSize,
     return sprite;
 }
 
-std::unique_ptr<Sprite> LoadSprite(const AssetFile& file) {
-    const glm::vec2 size = PictureSize(file.path, file.name);
+std::shared_ptr<Sprite> LoadSprite(const AssetFile& file) {
+    const std::shared_ptr<Texture> texture = Picture(file.path);
     SpriteData data;
     auto side = file.path;
     side.replace_extension(".sprite.json");
@@ -104,12 +83,12 @@ std::unique_ptr<Sprite> LoadSprite(const AssetFile& file) {
         ReadJsonFields(sideFile.ReadAll(), data, sideName);
     }
     if (data.name.empty()) data.name = file.path.stem().string();
-    auto sprite = std::make_unique<Sprite>(MakeSprite(data, size, PictureTexture(file.path)));
+    auto sprite = std::make_shared<Sprite>(MakeSprite(data, SizeOf(*texture), texture));
     Check(*sprite, sideName + ": ");
     return sprite;
 }
 
-std::unique_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
+std::shared_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
     AtlasData data;
     ReadJsonFields(file.ReadAll(), data, file.name);
     if (data.picture.empty()) throw LoadException(fmt::format("{}: picture: missing", file.name));
@@ -118,8 +97,8 @@ std::unique_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
         throw LoadException(
             fmt::format("{}: picture: no file '{}' beside the atlas", file.name, data.picture));
     }
-    const glm::vec2 size = PictureSize(picture, data.picture);
-    const auto texture = PictureTexture(picture);
+    const std::shared_ptr<Texture> texture = Picture(picture);
+    const glm::vec2 size = SizeOf(*texture);
     std::vector<std::shared_ptr<const Sprite>> sprites;
     for (std::size_t i = 0; i < data.sprites.size(); ++i) {
         const std::string where = fmt::format("{}: sprites/{}/", file.name, i);
@@ -137,25 +116,11 @@ std::unique_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
         const auto slash = file.address.rfind('/');
         tag = slash == std::string::npos ? file.address : file.address.substr(slash + 1);
     }
-    return std::make_unique<SpriteAtlas>(std::move(tag), std::move(sprites));
+    return std::make_shared<SpriteAtlas>(std::move(tag), std::move(sprites));
 }
-
-struct TextureSourceHolder {
-    UiTextureSource* source = nullptr;
-};
 
 }  // namespace
-
-UiTextureSource* UiTextureSource::Current() {
-    auto* holder = Runtime::Current().FindStatic<TextureSourceHolder>();
-    return holder ? holder->source : nullptr;
-}
-
-void UiTextureSource::SetCurrent(UiTextureSource* source) {
-    Runtime::Current().Static<TextureSourceHolder>().source = source;
-}
-
 }  // namespace Engine
 
-ENGINE_REGISTER_ASSET_LOADER(Engine::Sprite, Engine::LoadSprite, ".png");
+ENGINE_REGISTER_ASSET_LOADER(Engine::Sprite, Engine::LoadSprite, ".png", ".jpg");
 ENGINE_REGISTER_ASSET_LOADER(Engine::SpriteAtlas, Engine::LoadAtlas, ".atlas.json");

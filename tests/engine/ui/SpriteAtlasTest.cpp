@@ -8,8 +8,10 @@
 #include "WidgetFixture.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
-#include "support/engine/ContentFolder.h"
+#include "support/engine/LoadError.h"
+#include "support/engine/TemporaryFolder.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -73,7 +75,7 @@ class SpriteAtlasTest : public Testing::WidgetFixture {
 protected:
     SpriteAtlasTest() { store.SetRoots({content.Path()}); }
 
-    Testing::ContentFolder content;
+    Testing::TemporaryFolder content;
     AssetStore& store = AssetStore::Current();
 };
 
@@ -86,7 +88,8 @@ TEST_F(SpriteAtlasTest, ASpriteIsAPictureWithOptionalSideDataAndBadSideDataNames
     EXPECT_EQ(panel.rect, glm::vec4(0, 0, 48, 32));
     EXPECT_EQ(panel.border, glm::vec4(8, 4, 8, 4));
     EXPECT_EQ(panel.pivot, glm::vec2(0.5f, 0));
-    EXPECT_EQ(panel.texture, nullptr) << "no drawing package in this run";
+    ASSERT_NE(panel.texture, nullptr);
+    EXPECT_EQ(panel.texture->Width(), 48);
     const Sprite& dot = store.LoadNow<Sprite>("Kit/Dot").Result();
     EXPECT_EQ(dot.Size(), glm::vec2(3, 5));
     EXPECT_FALSE(dot.HasBorder());
@@ -95,14 +98,14 @@ TEST_F(SpriteAtlasTest, ASpriteIsAPictureWithOptionalSideDataAndBadSideDataNames
     content.Write("Kit/Wide.sprite.json", R"({"border": [6, 0, 6, 0]})");
     content.Write("Kit/Typo.png", Png(10, 10));
     content.Write("Kit/Typo.sprite.json", R"({"boder": [1, 1, 1, 1]})");
-    content.Write("Kit/Fake.png", "GIF89a, not a picture we read");
+    content.Write("Kit/Fake.png", "plain text, not a picture");
     EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<Sprite>("Kit/Wide"); }),
                 HasSubstr("Kit/Wide.sprite.json: border"));
     EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<Sprite>("Kit/Typo"); }),
                 HasSubstr("Kit/Typo.sprite.json"));
     EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<Sprite>("Kit/Typo"); }), HasSubstr("boder"));
     EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<Sprite>("Kit/Fake"); }),
-                HasSubstr("Kit/Fake.png: not a PNG"));
+                HasSubstr("Kit/Fake.png: the picture is damaged"));
 }
 
 TEST_F(SpriteAtlasTest, AnAtlasCutsNamedSpritesFromItsPicture) {
