@@ -5,13 +5,9 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Exception.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
-#include "engine/render/WindowEvents.h"
-#include "engine/scene/Runtime.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "launcher/Application.h"
-#include "launcher/DesktopControls.h"
+#include "launcher/GameWindow.h"
 #include "launcher/Options.h"
 
 namespace {
@@ -29,33 +25,6 @@ constexpr auto kProgram = Launcher::Program::Game;
 constexpr const char* kName = "rovlet";
 #endif
 
-void Handle(const Engine::WindowEvent& event, Launcher::Application& app,
-            Launcher::DesktopControls& controls, bool& minimized) {
-    using Kind = Engine::WindowEvent::Kind;
-    switch (event.kind) {
-        case Kind::Quit: app.Quit(); break;
-        case Kind::Minimized:
-            minimized = true;
-            app.SetPaused(true);
-            break;
-        case Kind::Restored:
-            if (minimized) app.SetPaused(false);
-            minimized = false;
-            break;
-        case Kind::FocusGained: app.SetFocused(true); break;
-        case Kind::FocusLost: app.SetFocused(false); break;
-        case Kind::Resized: break;
-        case Kind::Key: controls.OnKey(event.key, event.down); break;
-        case Kind::MouseButton: controls.OnMouseButton(event.down, event.position); break;
-        case Kind::MouseMove: controls.OnMouseMove(event.position); break;
-        case Kind::Wheel: controls.OnWheel(event.position, event.delta); break;
-        case Kind::Touch:
-            Engine::Input::Current().QueuePointer(event.finger, event.action, event.position);
-            break;
-        case Kind::Text: Engine::Input::Current().QueueText(event.text); break;
-    }
-}
-
 int Play(const Launcher::Options& options) {
     Engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
@@ -69,27 +38,8 @@ int Play(const Launcher::Options& options) {
     }
     Engine::SteadyClock clock;
     Launcher::Application app(options, clock);
-    Engine::Graphics graphics(*window);
-    graphics.SetCanvasHook(Engine::DrawCanvases);
-    Launcher::DesktopControls controls;
-    Engine::WindowEventPump events;
-    bool minimized = false;
-    while (!app.IsQuitting()) {
-        events.Poll(*window, [&](const Engine::WindowEvent& event) {
-            Handle(event, app, controls, minimized);
-        });
-        if (stopRequested) app.Quit();
-        if (app.IsQuitting()) break;
-        if (minimized) {
-            // A phone in the background runs nothing; wait for the window to come back.
-            Engine::WaitForWindowEvent(100);
-            continue;
-        }
-        app.Frame();
-        graphics.Render();
-        window->Present();
-        window->PaceFrame(clock, app.Runtime().TargetFrameRate());
-    }
+    Launcher::GameWindow loop(app, *window);
+    loop.Run(&stopRequested);
     return 0;
 }
 

@@ -1,0 +1,65 @@
+#include "launcher/GameWindow.h"
+
+#include "engine/render/Graphics.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "launcher/Application.h"
+
+namespace Launcher {
+
+GameWindow::GameWindow(Application& application, Engine::Window& window)
+    : app_(application), window_(window), graphics_(std::make_unique<Engine::Graphics>(window)) {
+    graphics_->SetCanvasHook(Engine::DrawCanvases);
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::Handle(const Engine::WindowEvent& event) {
+    using Kind = Engine::WindowEvent::Kind;
+    switch (event.kind) {
+        case Kind::Quit: app_.Quit(); break;
+        case Kind::Minimized:
+            minimized_ = true;
+            app_.SetPaused(true);
+            break;
+        case Kind::Restored:
+            if (minimized_) app_.SetPaused(false);
+            minimized_ = false;
+            break;
+        case Kind::FocusGained: app_.SetFocused(true); break;
+        case Kind::FocusLost: app_.SetFocused(false); break;
+        case Kind::Resized: break;
+        case Kind::Key: controls_.OnKey(event.key, event.down); break;
+        case Kind::MouseButton: controls_.OnMouseButton(event.down, event.position); break;
+        case Kind::MouseMove: controls_.OnMouseMove(event.position); break;
+        case Kind::Wheel: controls_.OnWheel(event.position, event.delta); break;
+        case Kind::Touch:
+            Engine::Input::Current().QueuePointer(event.finger, event.action, event.position);
+            break;
+        case Kind::Text: Engine::Input::Current().QueueText(event.text); break;
+    }
+}
+
+bool GameWindow::Step() {
+    events_.Poll(window_, [this](const Engine::WindowEvent& event) { Handle(event); });
+    if (app_.IsQuitting()) return false;
+    if (minimized_) {
+        // A phone in the background runs nothing; wait for the window to come back.
+        Engine::WaitForWindowEvent(100);
+        return true;
+    }
+    app_.Frame();
+    graphics_->Render();
+    window_.Present();
+    window_.PaceFrame(app_.Runtime().GetClock(), app_.Runtime().TargetFrameRate());
+    return !app_.IsQuitting();
+}
+
+void GameWindow::Run(const volatile std::sig_atomic_t* stop) {
+    while (Step()) {
+        if (stop && *stop) app_.Quit();
+    }
+}
+
+}  // namespace Launcher
