@@ -29,7 +29,26 @@ Image Image::Load(const std::string& path) {
 
 Image Image::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {
     if (bytes.empty()) throw LoadException(fmt::format("{}: the picture is empty", name));
+    // Only the two formats the game uses; the decoder's others are slow to refuse garbage.
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+    const auto startsWith = [&](std::span<const std::uint8_t> magic) {
+        return bytes.size() >= magic.size() &&
+               std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
+    if (!startsWith(kPng) && !startsWith(kJpeg)) {
+        throw LoadException(fmt::format("{}: not a PNG or JPEG picture", name));
+    }
     int w = 0, h = 0, channels = 0;
+    // The size first: a damaged or hostile header must not make us allocate gigabytes.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+        throw LoadException(fmt::format("{}: the picture is damaged ({})", name,
+                                        stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+    }
+    if (w <= 0 || h <= 0 || w > kMaximumSide || h > kMaximumSide) {
+        throw LoadException(fmt::format("{}: a picture of {}x{} is too large (at most {} a side)",
+                                        name, w, h, kMaximumSide));
+    }
     stbi_uc* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {

@@ -21,6 +21,8 @@ struct Image {
     // Decodes a PNG (or any picture stb_image reads) into RGBA. A missing or damaged file throws
     // LoadException naming it; `name` stands for the file in messages about bytes in memory.
     static Image Load(const std::string& path);
+    // The largest side a picture may have, in pixels.
+    static constexpr int kMaximumSide = 8192;
     static Image Decode(std::span<const std::uint8_t> bytes, const std::string& name);
 
     // Writes a PNG; throws IOException when the file cannot be written.

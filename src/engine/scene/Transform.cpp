@@ -167,7 +167,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     worldDirty_ = false;  // force the walk below to reach every child
     MarkWorldDirty();
-    OnLocalPoseChanged();
+    OnParentChanged(worldPositionStays);
     Owner().RefreshActivation();
 }
 

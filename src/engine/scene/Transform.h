@@ -69,6 +69,8 @@ public:
 protected:
     // Called after any change of the local pose; LayoutRect listens here.
     virtual void OnLocalPoseChanged() {}
+    // Called after a move to another parent, in place of OnLocalPoseChanged.
+    virtual void OnParentChanged(bool /*worldPositionStays*/) { OnLocalPoseChanged(); }
     void MarkWorldDirty();
 
 private:

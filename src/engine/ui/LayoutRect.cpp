@@ -133,6 +133,14 @@ void LayoutRect::OnLocalPoseChanged() {
     Recalculate();
 }
 
+void LayoutRect::OnParentChanged(bool worldPositionStays) {
+    if (worldPositionStays) {
+        OnLocalPoseChanged();
+    } else {
+        Recalculate();
+    }
+}
+
 void LayoutRect::Awake() {
     Recalculate();
 }

@@ -79,6 +79,8 @@ public:
 
 protected:
     void OnLocalPoseChanged() override;
+    // Keeping the world pose derives new offsets; otherwise anchors and offsets stay as they were.
+    void OnParentChanged(bool worldPositionStays) override;
 
 private:
     LocalRect ParentLocalRect() const;

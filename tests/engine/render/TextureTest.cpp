@@ -58,6 +58,10 @@ TEST_F(TextureTest, ADamagedOrMissingPictureIsALoadErrorNamingTheFile) {
         {"truncated.png", whole.substr(0, whole.size() / 2)},
         {"header-only.png", whole.substr(0, 8)},
         {"scrambled.png", whole.substr(0, 16) + std::string(whole.size() - 16, '\x5a')},
+        {"other-format.png", "GIF89a" + std::string(64, '\0')},
+        // The header of a picture of 100000 x 100000 pixels: refused before anything is made.
+        {"huge.png", whole.substr(0, 16) + std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8) +
+                         whole.substr(24)},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.name, c.bytes);

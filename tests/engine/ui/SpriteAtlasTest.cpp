@@ -105,7 +105,7 @@ TEST_F(SpriteAtlasTest, ASpriteIsAPictureWithOptionalSideDataAndBadSideDataNames
                 HasSubstr("Kit/Typo.sprite.json"));
     EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<Sprite>("Kit/Typo"); }), HasSubstr("boder"));
     EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<Sprite>("Kit/Fake"); }),
-                HasSubstr("Kit/Fake.png: the picture is damaged"));
+                HasSubstr("Kit/Fake.png: not a PNG or JPEG picture"));
 }
 
 TEST_F(SpriteAtlasTest, AnAtlasCutsNamedSpritesFromItsPicture) {
