@@ -219,26 +219,23 @@ def pan(x, position):
     return np.stack([x * np.cos(angle), x * np.sin(angle)], axis=1)
 
 
-def echoes(x, delay, feedback, repeats, tone=4000.0, ping_pong=True, circular=False):
-    """The repeats alone (no dry signal) of a stereo signal, each darker than the last."""
-    d = frames(delay)
+def echoes(x, delay, feedback, repeats, tone=4000.0):
+    """The repeats alone (no dry signal) of one period of a stereo loop, bouncing between the
+    sides, each quieter and darker than the last; repeats past the end come round to the start."""
     n = len(x)
-    out = np.zeros((n if circular else n + d * repeats, 2))
-    mono = x.mean(axis=1)
-    step = filtered(mono, lowpass(tone), circular)
+    spectrum = np.fft.rfft(x.mean(axis=1))
+    f = np.fft.rfftfreq(n, 1.0 / RATE)
+    # A delay of d frames is a turn of the phase; each repeat passes one more low-pass.
+    turn = np.exp(-2j * np.pi * f * frames(delay) / RATE)
+    step = feedback * lowpass(tone)(f) * turn
+    sides = [np.zeros_like(spectrum), np.zeros_like(spectrum)]
+    current = spectrum
     for k in range(1, repeats + 1):
-        side = [k % 2, 1 - k % 2] if ping_pong else [1, 1]
-        piece = step * feedback**k
-        start = k * d
-        for ch in (0, 1):
-            if not side[ch] and ping_pong:
-                continue
-            if circular:
-                out[:, ch] += np.roll(piece, start)
-            else:
-                out[start : start + n, ch] += piece
-        step = filtered(step, lowpass(tone * 1.5), circular)
-    return out
+        current = current * step
+        sides[k % 2] = sides[k % 2] + current
+        step = feedback * lowpass(tone * 1.5)(f) * turn
+    # Odd repeats on the left, even ones on the right.
+    return np.stack([np.fft.irfft(sides[1], n), np.fft.irfft(sides[0], n)], axis=1)
 
 
 def room(seconds, rng, bright=6000.0, dark=1500.0, predelay=0.012):
@@ -249,10 +246,14 @@ def room(seconds, rng, bright=6000.0, dark=1500.0, predelay=0.012):
     live = t >= 0
     noise = rng.standard_normal((n, 2)) * live[:, None]
     shape = np.where(live, np.minimum(np.maximum(t, 0) / 0.004, 1.0), 0.0)
-    low = filtered(noise, lowpass(dark)) * (shape * np.exp(-6.9 * np.maximum(t, 0) / seconds))[:, None]
-    high = filtered(noise, chain(highpass(dark), lowpass(bright))) * (
-        shape * np.exp(-6.9 * np.maximum(t, 0) / (seconds * 0.45))
-    )[:, None]
+    low = (
+        filtered(noise, lowpass(dark))
+        * (shape * np.exp(-6.9 * np.maximum(t, 0) / seconds))[:, None]
+    )
+    high = (
+        filtered(noise, chain(highpass(dark), lowpass(bright)))
+        * (shape * np.exp(-6.9 * np.maximum(t, 0) / (seconds * 0.45)))[:, None]
+    )
     ir = low + 0.6 * high
     return ir / np.sqrt(np.sum(ir**2) / 2)
 

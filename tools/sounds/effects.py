@@ -64,8 +64,9 @@ def car_horn(rng):
     f = 392.0 * (1 + 0.012 * np.exp(-times(n) / 0.03))
     tone = pulse(f, n, 0.35) + 0.8 * pulse(f * 1.26, n, 0.4)
     tone = filtered(tone, chain(bandpass(900, 0.7), lowpass(3500)))
-    gate = ramp(n, [(0, 0), (0.01, 1), (0.14, 1), (0.17, 0), (0.22, 0), (0.235, 1), (0.55, 0.9),
-                    (0.62, 0)])
+    gate = ramp(
+        n, [(0, 0), (0.01, 1), (0.14, 1), (0.17, 0), (0.22, 0), (0.235, 1), (0.55, 0.9), (0.62, 0)]
+    )
     return np.tanh(2.0 * tone * gate)
 
 
@@ -107,12 +108,19 @@ def explosion(rng):
     seconds = 1.4
     n = frames(seconds)
     boom = _thump(seconds, 110, 38, 0.35, 0.08)
-    roar = swept(_noise(rng, seconds), lambda t, f: 1.0 / (1 + (f / (6000 * np.exp(-t / 0.18) + 250)) ** 2))
+    roar = swept(
+        _noise(rng, seconds), lambda t, f: 1.0 / (1 + (f / (6000 * np.exp(-t / 0.18) + 250)) ** 2)
+    )
     roar *= decay(n, 0.35, 0.004)
     crackle = np.zeros(n)
     for _ in range(40):
         at = rng.uniform(0.02, 0.9)
-        crackle = _at(crackle, rng.standard_normal(frames(0.004)), at, np.exp(-at / 0.35) * rng.uniform(0.3, 1))
+        crackle = _at(
+            crackle,
+            rng.standard_normal(frames(0.004)),
+            at,
+            np.exp(-at / 0.35) * rng.uniform(0.3, 1),
+        )
     crackle = filtered(crackle, highpass(1500))
     return np.tanh(1.4 * (1.0 * boom + 0.9 * roar / np.max(np.abs(roar)) + 0.6 * crackle))
 
@@ -139,7 +147,12 @@ def item_get(rng):
     glints = np.zeros(n)
     for _ in range(18):
         at = rng.uniform(0.12, 0.55)
-        _at(glints, _bell(rng.uniform(4000, 8000), 0.1, 0.02, ((1, 1.0),)), at, rng.uniform(0.15, 0.35))
+        _at(
+            glints,
+            _bell(rng.uniform(4000, 8000), 0.1, 0.02, ((1, 1.0),)),
+            at,
+            rng.uniform(0.15, 0.35),
+        )
     return out + glints
 
 
@@ -177,7 +190,9 @@ def player_jump_boost(rng):
     f = _glide(n, 260, 1300, 0.6)
     tone = sum(pulse(f * d, n, 0.3) for d in (1.0, 1.007, 0.993))
     tone = filtered(tone, lowpass(5000)) * decay(n, 0.2, 0.01)
-    whoosh = swept(_noise(rng, seconds), resonance(lambda t: 600 * (6 ** np.clip(t / 0.4, 0, 1)), 2.5))
+    whoosh = swept(
+        _noise(rng, seconds), resonance(lambda t: 600 * (6 ** np.clip(t / 0.4, 0, 1)), 2.5)
+    )
     whoosh *= ramp(n, [(0, 0), (0.12, 1), (0.6, 0)])
     return tone / 3 + 0.5 * whoosh / np.max(np.abs(whoosh))
 
@@ -209,7 +224,9 @@ def player_land(rng):
     seconds = 0.32
     n = frames(seconds)
     thud = _thump(seconds, 110, 52, 0.06, 0.02)
-    puff = filtered(_noise(rng, seconds), chain(lowpass(900), highpass(120))) * decay(n, 0.05, 0.008)
+    puff = filtered(_noise(rng, seconds), chain(lowpass(900), highpass(120))) * decay(
+        n, 0.05, 0.008
+    )
     return thud + 0.5 * puff / np.max(np.abs(puff))
 
 
@@ -227,7 +244,9 @@ def splash_big(rng):
     seconds = 1.3
     n = frames(seconds)
     slap = _thump(seconds, 140, 60, 0.08, 0.02)
-    spray = swept(_noise(rng, seconds), lambda t, f: bandpass(2200 * np.exp(-t / 0.8) + 700, 0.6)(f))
+    spray = swept(
+        _noise(rng, seconds), lambda t, f: bandpass(2200 * np.exp(-t / 0.8) + 700, 0.6)(f)
+    )
     spray *= ramp(n, [(0, 0), (0.02, 1), (0.25, 0.7), (1.3, 0)]) ** 1.5
     bubbles = np.zeros(n)
     for _ in range(45):
@@ -242,7 +261,9 @@ def splash_big(rng):
 def _beep(freq, seconds, tau, richness):
     n = frames(seconds)
     tone = sine(freq, n) + richness * (0.35 * sine(2 * freq, n) + 0.15 * sine(3 * freq, n))
-    env = np.minimum(times(n) / 0.004, 1.0) * np.minimum(1.0, np.exp(-(times(n) - seconds * 0.4) / tau))
+    env = np.minimum(times(n) / 0.004, 1.0) * np.minimum(
+        1.0, np.exp(-(times(n) - seconds * 0.4) / tau)
+    )
     return tone * env
 
 
@@ -271,7 +292,9 @@ def _transform(rng, seconds):
     servo *= ramp(m, [(0, 0), (0.05, 1), (0.38, 0.8), (0.45, 0)])
     out = np.zeros(n)
     _at(out, servo, 0.0, 0.5)
-    click = filtered(rng.standard_normal(frames(0.01)), bandpass(3500, 2.0)) * decay(frames(0.01), 0.002, 0.0003)
+    click = filtered(rng.standard_normal(frames(0.01)), bandpass(3500, 2.0)) * decay(
+        frames(0.01), 0.002, 0.0003
+    )
     for i in range(6):
         _at(out, click, 0.04 + 0.06 * i, 0.9)
     shimmer = np.zeros(n)
@@ -298,7 +321,9 @@ def transformer_boat(rng):
     horn = filtered(saw(f, m) + 0.6 * saw(f * 1.498, m), chain(lowpass(900, 1.2), highpass(80)))
     horn *= ramp(m, [(0, 0), (0.04, 1), (0.45, 0.9), (0.6, 0)])
     _at(out, np.tanh(1.5 * horn), 0.5, 0.6)
-    water = filtered(_noise(rng, 0.6), bandpass(600, 1.0)) * (0.5 + 0.5 * np.sin(2 * np.pi * 9 * times(m)))
+    water = filtered(_noise(rng, 0.6), bandpass(600, 1.0)) * (
+        0.5 + 0.5 * np.sin(2 * np.pi * 9 * times(m))
+    )
     _at(out, water * ramp(m, [(0, 0), (0.1, 1), (0.6, 0)]), 0.5, 0.08)
     return out
 
@@ -320,11 +345,18 @@ def transformer_locomotive(rng):
     out = _transform(rng, seconds)
     m = frames(0.6)
     t = times(m)
-    whistle = sum(sine(hz(note(name)) * (1 + 0.003 * np.sin(2 * np.pi * 5 * t)), m) for name in ("A5", "C#6", "E6"))
+    whistle = sum(
+        sine(hz(note(name)) * (1 + 0.003 * np.sin(2 * np.pi * 5 * t)), m)
+        for name in ("A5", "C#6", "E6")
+    )
     breath = filtered(rng.standard_normal(m), bandpass(1100, 3.0))
-    whistle = (whistle / 3 + 0.15 * breath / np.max(np.abs(breath))) * ramp(m, [(0, 0), (0.05, 1), (0.5, 0.9), (0.6, 0)])
+    whistle = (whistle / 3 + 0.15 * breath / np.max(np.abs(breath))) * ramp(
+        m, [(0, 0), (0.05, 1), (0.5, 0.9), (0.6, 0)]
+    )
     _at(out, whistle, 0.5, 0.55)
-    chuff = filtered(_noise(rng, 0.14), chain(lowpass(2500), highpass(300))) * decay(frames(0.14), 0.04, 0.005)
+    chuff = filtered(_noise(rng, 0.14), chain(lowpass(2500), highpass(300))) * decay(
+        frames(0.14), 0.04, 0.005
+    )
     for at in (0.52, 0.78, 1.0):
         _at(out, chuff, at, 0.18)
     return out
@@ -348,7 +380,9 @@ def transformer_tank(rng):
     seconds = 1.35
     out = _transform(rng, seconds)
     m = frames(0.85)
-    rumble = filtered(rng.standard_normal(m), lowpass(180, 1.5)) * ramp(m, [(0, 0), (0.1, 1), (0.85, 0)])
+    rumble = filtered(rng.standard_normal(m), lowpass(180, 1.5)) * ramp(
+        m, [(0, 0), (0.1, 1), (0.85, 0)]
+    )
     _at(out, rumble / np.max(np.abs(rumble)), 0.45, 0.35)
     clank = _bell(900, 0.08, 0.015, ((1, 1.0), (2.7, 0.7), (4.3, 0.4)))
     for i in range(7):
@@ -371,7 +405,9 @@ def ui_dialog_open(rng):
     # A soft swoosh up with a rising pop.
     seconds = 0.2
     n = frames(seconds)
-    swoosh = swept(_noise(rng, seconds), resonance(lambda t: 600 + 3000 * (1 - np.exp(-t / 0.07)), 2.0))
+    swoosh = swept(
+        _noise(rng, seconds), resonance(lambda t: 600 + 3000 * (1 - np.exp(-t / 0.07)), 2.0)
+    )
     swoosh *= ramp(n, [(0, 0), (0.05, 1), (0.2, 0)])
     pop = sine(_glide(n, 560, 980), n) * decay(n, 0.035, 0.002)
     return 0.4 * swoosh / np.max(np.abs(swoosh)) + pop
@@ -396,8 +432,10 @@ def wind(rng, seconds):
     out = np.zeros(n)
     for centre, q, level in ((350, 0.8, 1.0), (900, 1.5, 0.6), (2200, 2.5, 0.3)):
         band = filtered(rng.standard_normal(n), bandpass(centre, q), circular=True)
-        gust = 0.6 + 0.25 * np.sin(2 * np.pi * (t / seconds + rng.uniform())) + 0.15 * np.sin(
-            2 * np.pi * (3 * t / seconds + rng.uniform())
+        gust = (
+            0.6
+            + 0.25 * np.sin(2 * np.pi * (t / seconds + rng.uniform()))
+            + 0.15 * np.sin(2 * np.pi * (3 * t / seconds + rng.uniform()))
         )
         out += level * band / np.std(band) * gust
     return out
@@ -410,7 +448,9 @@ def engine(rng, seconds):
     n = frames(seconds)
     t = times(n)
     base = 96.0  # firings a second; a whole number of them over the loop
-    wobble = 0.015 * np.sin(2 * np.pi * 2 * t / seconds) + 0.008 * np.sin(2 * np.pi * 5 * t / seconds)
+    wobble = 0.015 * np.sin(2 * np.pi * 2 * t / seconds) + 0.008 * np.sin(
+        2 * np.pi * 5 * t / seconds
+    )
     phase = cycles(base * (1 + wobble), n)
     out = np.zeros(n)
     envelope = lambda f: 1.0 / (1 + (f / 700) ** 2) + 1.5 * bandpass(240, 2.5)(np.array([f]))[0]
@@ -422,4 +462,3 @@ def engine(rng, seconds):
     firing = 0.5 + 0.5 * np.cos(2 * np.pi * phase)
     out = out / np.std(out) + 0.08 * hiss / np.std(hiss) * firing
     return np.tanh(0.8 * out)
-

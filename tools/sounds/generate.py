@@ -105,10 +105,23 @@ def encode(samples, path, serial):
     pcm = np.clip(np.round(samples * 32767.0), -32768, 32767).astype("<i2")
     path.parent.mkdir(parents=True, exist_ok=True)
     subprocess.run(
-        ["oggenc", "--quiet", "--raw", "--raw-bits=16", f"--raw-chan={channels}",
-         f"--raw-rate={dsp.RATE}", "--raw-endianness=0", f"--quality={QUALITY}",
-         f"--serial={serial}", "--output", str(path), "-"],
-        input=pcm.tobytes(), check=True)
+        [
+            "oggenc",
+            "--quiet",
+            "--raw",
+            "--raw-bits=16",
+            f"--raw-chan={channels}",
+            f"--raw-rate={dsp.RATE}",
+            "--raw-endianness=0",
+            f"--quality={QUALITY}",
+            f"--serial={serial}",
+            "--output",
+            str(path),
+            "-",
+        ],
+        input=pcm.tobytes(),
+        check=True,
+    )
 
 
 def main(argv):

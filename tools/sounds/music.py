@@ -93,7 +93,9 @@ def tom(pitch):
     n = frames(0.35)
     t = times(n)
     f = pitch * (1 + 0.6 * np.exp(-t / 0.03))
-    return sine(f, n) * decay(n, 0.14, 0.001) + 0.1 * filtered(_seeded(7, n), bandpass(1500)) * decay(n, 0.01)
+    return sine(f, n) * decay(n, 0.14, 0.001) + 0.1 * filtered(
+        _seeded(7, n), bandpass(1500)
+    ) * decay(n, 0.01)
 
 
 @lru_cache(maxsize=None)
@@ -260,7 +262,7 @@ def _mix(song, rng, levels, sends, echo_bus, echo, duck):
         if name not in ("drums", "kick"):
             x = x * dip[:, None]
         if name == echo_bus:
-            x = x + echoes(x, echo * song.beat, 0.35, 4, circular=True)
+            x = x + echoes(x, echo * song.beat, 0.35, 4)
         out += x
         wet += x * sends.get(name, 0.0)
     out += convolve(filtered(wet, highpass(250), circular=True), space, circular=True)
@@ -322,8 +324,15 @@ def drums(rng):
         # Bass.
         r = root(chord, 33)
         if section == 2:
-            pattern = [(0, 0, 0.75), (0.75, 0, 0.25), (1.5, 12, 0.5), (2, 0, 0.5), (2.75, 0, 0.25),
-                       (3, 7, 0.5), (3.5, 12, 0.5)]
+            pattern = [
+                (0, 0, 0.75),
+                (0.75, 0, 0.25),
+                (1.5, 12, 0.5),
+                (2, 0, 0.5),
+                (2.75, 0, 0.25),
+                (3, 7, 0.5),
+                (3.5, 12, 0.5),
+            ]
         elif section == 1:
             pattern = [(i / 2, (0, 0, 7, 0)[i % 4], 0.5) for i in range(8)]
         else:
@@ -342,21 +351,39 @@ def drums(rng):
             tones = list(voicing(chord, 69)) + [p + 12 for p in voicing(chord, 69)]
             for s in range(16):
                 p = tones[(s * 2 + s // 4) % len(tones)]
-                song.put("arp", pluck(p), start + s / 4, 0.22 * (1.0 if s % 4 == 0 else 0.7),
-                         0.5 if s % 2 else -0.5)
+                song.put(
+                    "arp",
+                    pluck(p),
+                    start + s / 4,
+                    0.22 * (1.0 if s % 4 == 0 else 0.7),
+                    0.5 if s % 2 else -0.5,
+                )
     # The hook in the first and last parts, the answer in the second.
     for section in (0, 3):
         for at, p, length in hook:
             for rep in (0, 16):
                 song.put("lead", lead(p, length * 0.85, b, "square"), 32 * section + rep + at, 0.4)
                 if section == 3:
-                    song.put("lead", lead(p + 12, length * 0.85, b, "square"), 32 * section + rep + at,
-                             0.12, 0.3)
+                    song.put(
+                        "lead",
+                        lead(p + 12, length * 0.85, b, "square"),
+                        32 * section + rep + at,
+                        0.12,
+                        0.3,
+                    )
     for at, p, length in answer:
         song.put("lead", lead(p, length * 0.9, b, "saw"), 32 + at, 0.26)
     song.put("fx", riser(4 * b * 2, 8), 4 * 22, 0.12)
-    levels = {"kick": 1.0, "drums": 0.75, "bass": 1.0, "pad": 1.0, "stab": 1.0, "arp": 1.0,
-              "lead": 1.0, "fx": 1.0}
+    levels = {
+        "kick": 1.0,
+        "drums": 0.75,
+        "bass": 1.0,
+        "pad": 1.0,
+        "stab": 1.0,
+        "arp": 1.0,
+        "lead": 1.0,
+        "fx": 1.0,
+    }
     sends = {"drums": 0.08, "pad": 0.3, "stab": 0.25, "arp": 0.3, "lead": 0.25, "fx": 0.3}
     return _mix(song, rng, levels, sends, "lead", 0.75, 0.5)
 
@@ -381,9 +408,7 @@ def kx(rng):
         "C#6:1.5 B5:.5 A5:1 C#6:1 D6:1.5 C#6:.5 A5:2 E6:1.5 C#6:.5 A5:1 E6:1 D6:1 C#6:1 B5:2 "
         "C#6:1.5 E6:.5 F#6:1 E6:1 D6:1.5 F#6:.5 E6:1 D6:1 D6:1 C#6:1 B5:1 D6:1 E6:3 r:1"
     )
-    bridge = melody(
-        "A5:3 F#5:1 G#5:3 B5:1 G#5:2 E5:2 A5:4 A5:3 F#5:1 B5:2 G#5:2 F#5:2 D6:2 E6:4"
-    )
+    bridge = melody("A5:3 F#5:1 G#5:3 B5:1 G#5:2 E5:2 A5:4 A5:3 F#5:1 B5:2 G#5:2 F#5:2 D6:2 E6:4")
     for bar, chord in enumerate(chords):
         start = 4 * bar
         section = min(bar // 8, 4)
@@ -435,6 +460,14 @@ def kx(rng):
     for at, p, length in bridge:
         song.put("lead", lead(p, length * 0.95, b, "square"), 96 + at, 0.3)
     song.put("fx", riser(4 * b * 4, 9), 128, 0.15)
-    levels = {"kick": 1.0, "drums": 0.65, "bass": 1.0, "pad": 1.0, "arp": 1.0, "lead": 1.0, "fx": 1.0}
+    levels = {
+        "kick": 1.0,
+        "drums": 0.65,
+        "bass": 1.0,
+        "pad": 1.0,
+        "arp": 1.0,
+        "lead": 1.0,
+        "fx": 1.0,
+    }
     sends = {"drums": 0.06, "pad": 0.3, "arp": 0.3, "lead": 0.3, "fx": 0.3}
     return _mix(song, rng, levels, sends, "lead", 0.75, 0.35)
