@@ -391,26 +391,24 @@ def transformer_tank(rng):
     return out
 
 
-def ui_dialog_close(rng):
-    # A soft swoosh down with a low pop.
+def _swoosh_pop(rng, centre, swell, pop_from, pop_to, pop_tau):
+    # A soft band of noise moving with centre(t) Hz, peaking at `swell` s, under a gliding pop.
     seconds = 0.2
     n = frames(seconds)
-    swoosh = swept(_noise(rng, seconds), resonance(lambda t: 3500 * np.exp(-t / 0.07) + 600, 2.0))
-    swoosh *= ramp(n, [(0, 0), (0.03, 1), (0.2, 0)])
-    pop = sine(_glide(n, 900, 520), n) * decay(n, 0.03, 0.002)
+    swoosh = swept(_noise(rng, seconds), resonance(centre, 2.0))
+    swoosh *= ramp(n, [(0, 0), (swell, 1), (seconds, 0)])
+    pop = sine(_glide(n, pop_from, pop_to), n) * decay(n, pop_tau, 0.002)
     return 0.4 * swoosh / np.max(np.abs(swoosh)) + pop
+
+
+def ui_dialog_close(rng):
+    # A soft swoosh down with a falling pop.
+    return _swoosh_pop(rng, lambda t: 3500 * np.exp(-t / 0.07) + 600, 0.03, 900, 520, 0.03)
 
 
 def ui_dialog_open(rng):
     # A soft swoosh up with a rising pop.
-    seconds = 0.2
-    n = frames(seconds)
-    swoosh = swept(
-        _noise(rng, seconds), resonance(lambda t: 600 + 3000 * (1 - np.exp(-t / 0.07)), 2.0)
-    )
-    swoosh *= ramp(n, [(0, 0), (0.05, 1), (0.2, 0)])
-    pop = sine(_glide(n, 560, 980), n) * decay(n, 0.035, 0.002)
-    return 0.4 * swoosh / np.max(np.abs(swoosh)) + pop
+    return _swoosh_pop(rng, lambda t: 600 + 3000 * (1 - np.exp(-t / 0.07)), 0.05, 560, 980, 0.035)
 
 
 def ui_tap(rng):
