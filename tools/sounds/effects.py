@@ -78,7 +78,9 @@ def _voice(rng, n, pitch, rise, vowels):
     src = saw(f, n) + 0.3 * rng.standard_normal(n)
     f1 = lambda tt: np.interp(tt, vowels[0], vowels[1])
     f2 = lambda tt: np.interp(tt, vowels[0], vowels[2])
-    return swept(src, resonance(f1, 4.0)) + 0.6 * swept(src, resonance(f2, 6.0))
+    mouth = swept(src, resonance(f1, 4.0)) + 0.8 * swept(src, resonance(f2, 6.0))
+    # The third formant hardly moves; it gives a voice its edge.
+    return mouth + 0.4 * swept(src, resonance(lambda tt: np.full_like(tt, 2700.0), 8.0))
 
 
 def cheers_good(rng):
