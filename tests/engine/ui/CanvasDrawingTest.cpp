@@ -84,3 +84,35 @@ TEST_F(CanvasDrawingTest, ImagesSpritesMasksAndTextReachTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasDrawingTest, CanvasesDrawByTheirOrderAndStencilMasksClipToTheirShape) {
+    Box("Under", 0, 0, 1080, 1920).AddComponent<UiImage>().SetColor(Testing::kBlue);
+    SceneObject& root = SceneObject::CreateWith<LayoutRect>("Upper");
+    Canvas& upper = root.AddComponent<Canvas>();
+    upper.SetSortingOrder(5);
+    SceneObject& cover = SceneObject::CreateWith<LayoutRect>("Cover", &root.GetTransform());
+    auto& rect = dynamic_cast<LayoutRect&>(cover.GetTransform());
+    rect.SetAnchors({0, 0}, {0.5f, 1});
+    rect.SetSizeDelta({0, 0});
+    cover.AddComponent<UiImage>().SetColor(Testing::kRed);
+
+    // A stencil mask of the lower left quarter over a full-screen green.
+    SceneObject& masked = Box("Masked", 540, 0, 540, 960);
+    masked.AddComponent<UiImage>().SetColor({1, 1, 1, 1});
+    masked.AddComponent<Mask>().showMaskGraphic = false;
+    Box("Inner", -540, 0, 1080, 1920, &masked).AddComponent<UiImage>().SetColor(Testing::kGreen);
+
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(rig.At({270, 960}), Testing::kRed)) << "order 5 draws over order 0";
+    EXPECT_TRUE(ColorNear(rig.At({800, 400}), Testing::kGreen)) << "inside the mask";
+    EXPECT_TRUE(ColorNear(rig.At({800, 1500}), Testing::kBlue))
+        << "outside the mask, and no mask colour";
+
+    upper.SetSortingOrder(-5);
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(rig.At({270, 960}), Testing::kBlue)) << "order -5 draws under order 0";
+}
+
+}  // namespace
