@@ -1,12 +1,15 @@
 #include "launcher/SceneQuery.h"
 
 #include <algorithm>
+#include <regex>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/Text.h"
 
 namespace Launcher {
 namespace {
@@ -34,18 +37,59 @@ std::vector<Engine::Graphic*> VisibleGraphics() {
     return visible;
 }
 
+// A text as a player reads it: without the bold and colour tags.
+std::string Plain(const std::string& text) {
+    static const std::regex tags(R"(</?b>|<color=#[0-9A-Fa-f]{6,8}>|</color>)");
+    return std::regex_replace(text, tags, "");
+}
+
+// What a button says: the first text on or under it, else its object's name.
+std::string Caption(const Engine::SceneObject& widget) {
+    if (auto* text = widget.GetComponentInChildren<Engine::Text>();
+        text && !text->GetText().empty()) {
+        return Plain(text->GetText());
+    }
+    return widget.Name();
+}
+
+// The widget a graphic belongs to: the nearest object at or above it with a control on it.
+const Engine::SceneObject* WidgetOf(const Engine::Graphic& graphic) {
+    for (const Engine::SceneObject* o = &graphic.Owner(); o; o = o->Parent()) {
+        if (o->GetComponent<Engine::Selectable>()) return o;
+    }
+    return graphic.raycastTarget ? &graphic.Owner() : nullptr;
+}
+
 }  // namespace
 
 SceneSnapshot TakeSnapshot() {
-    return {};
+    SceneSnapshot snapshot;
+    std::vector<const Engine::SceneObject*> buttons;
+    for (Engine::Graphic* graphic : VisibleGraphics()) {
+        if (auto* text = dynamic_cast<Engine::Text*>(graphic); text && !text->GetText().empty()) {
+            snapshot.texts.push_back(Plain(text->GetText()));
+        }
+        const Engine::SceneObject& owner = graphic->Owner();
+        if (owner.GetComponent<Engine::Button>() &&
+            std::find(buttons.begin(), buttons.end(), &owner) == buttons.end()) {
+            buttons.push_back(&owner);
+            snapshot.buttons.push_back(Caption(owner));
+        }
+    }
+    return snapshot;
 }
 
 std::optional<glm::vec2> FindTappable(std::string_view name) {
     const auto visible = VisibleGraphics();
     for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
-        Engine::Graphic* graphic = *it;
-        if (!graphic->raycastTarget) continue;
-        if (graphic->Owner().Name() == name) return graphic->Rect().WorldRect().Center();
+        const Engine::SceneObject* widget = WidgetOf(**it);
+        if (!widget) continue;
+        const bool named = widget->Name() == name || (*it)->Owner().Name() == name;
+        const bool captioned =
+            widget->GetComponent<Engine::Selectable>() && Caption(*widget) == name;
+        if (!named && !captioned) continue;
+        const auto* rect = dynamic_cast<const Engine::LayoutRect*>(&widget->GetTransform());
+        return (rect ? *rect : (*it)->Rect()).WorldRect().Center();
     }
     return std::nullopt;
 }

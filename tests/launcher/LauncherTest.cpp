@@ -186,3 +186,57 @@ TEST_F(DesktopControlsTest, DownTapsEscapeGoesBackAndF1TapsTwoFingersTwice) {
 }
 
 }  // namespace
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+// A screen with one button, captioned "Go", and a label.
+constexpr const char* kButtonScene = R"({"objects": [
+  {"name": "Canvas", "transform": {"type": "LayoutRect"},
+   "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}],
+   "children": [
+     {"name": "Title", "transform": {"type": "LayoutRect", "anchoredPosition": [0, 400], "sizeDelta": [800, 100]},
+      "components": [{"type": "Text", "text": "<b>Hello</b>", "raycastTarget": false}]},
+     {"name": "PlayButton", "transform": {"type": "LayoutRect", "anchoredPosition": [0, -300], "sizeDelta": [400, 160]},
+      "components": [{"type": "UiImage"}, {"type": "Button"}],
+      "children": [{"name": "Label", "transform": {"type": "LayoutRect"},
+                    "components": [{"type": "Text", "text": "Go", "raycastTarget": false}]}]}
+   ]}]})";
+
+TEST(DriverTapTest, TapFindsAWidgetByNameOrCaptionAndStateListsWhatIsShowing) {
+    Testing::TemporaryFolder data, content;
+    content.Write("Scenes/Bootstrap.json", kButtonScene);
+    Options options;
+    options.dataDir = data.Path();
+    options.assets = {content.Path()};
+    Engine::SimulatedClock clock;
+    Application app(options, clock);
+    Driver driver(app, clock);
+    auto ask = [&](std::string_view command) {
+        return nlohmann::json::parse(driver.Execute(command));
+    };
+    ask("run 0.2");
+
+    Engine::Button* button = nullptr;
+    for (const auto& root : app.Runtime().Scenes().GetSceneAt(0).RootObjects()) {
+        if (!button) button = root->GetComponentInChildren<Engine::Button>();
+    }
+    ASSERT_NE(button, nullptr);
+    int clicks = 0;
+    button->OnClick().Subscribe([&] { ++clicks; });
+
+    const nlohmann::json state = ask("state");
+    EXPECT_EQ(state["texts"], nlohmann::json::array({"Hello", "Go"}));
+    EXPECT_EQ(state["buttons"], nlohmann::json::array({"Go"}));
+    const nlohmann::json tapped = ask("tap Go");
+    EXPECT_EQ(tapped["ok"], true);
+    EXPECT_NEAR(tapped["x"].get<double>(), 540, 1);
+    EXPECT_EQ(ask("tap PlayButton")["ok"], true);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(ask("tap Hello")["ok"], false) << "a label is no widget";
+    EXPECT_EQ(ask("tap Nobody")["ok"], false);
+}
+
+}  // namespace
