@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -78,19 +77,19 @@ public:
     // where the layers above keep what would otherwise be process-wide statics.
     template <class T>
     T& Static() {
-        auto it = statics_.find(std::type_index(typeid(T)));
+        auto it = statics_.find(StaticKey<T>());
         if (it != statics_.end()) return *static_cast<T*>(it->second->Get());
         auto holder = std::make_unique<StaticHolder<T>>();
         T& value = holder->value;
         staticsOrder_.push_back(holder.get());
-        statics_.emplace(std::type_index(typeid(T)), std::move(holder));
+        statics_.emplace(StaticKey<T>(), std::move(holder));
         return value;
     }
 
     // The per-run singleton if it exists, without making it.
     template <class T>
     T* FindStatic() {
-        auto it = statics_.find(std::type_index(typeid(T)));
+        auto it = statics_.find(StaticKey<T>());
         return it == statics_.end() ? nullptr : static_cast<T*>(it->second->Get());
     }
 
@@ -103,6 +102,13 @@ private:
     friend class SceneManager;
     friend class Scene;
 
+    // One address per type. Not typeid: two types of one name in different files' anonymous
+    // namespaces have type_infos that compare equal, and would share a slot.
+    template <class T>
+    static const void* StaticKey() {
+        static const char key = 0;
+        return &key;
+    }
     struct StaticBase {
         virtual ~StaticBase() = default;
         virtual void* Get() = 0;
@@ -154,7 +160,7 @@ private:
     // own hook is safe.
     std::vector<std::unique_ptr<Object>> graveyard_;
 
-    std::unordered_map<std::type_index, std::unique_ptr<StaticBase>> statics_;
+    std::unordered_map<const void*, std::unique_ptr<StaticBase>> statics_;
     std::vector<StaticBase*> staticsOrder_;
 };
 
