@@ -5,13 +5,13 @@
 
 namespace Engine {
 namespace {
-struct Slot {
+struct TitleSettingsSlot {
     std::unique_ptr<TitleSettings> settings;
 };
 }  // namespace
 
 const TitleSettings& RunTitleSettings() {
-    Slot* slot = Runtime::Current().FindStatic<Slot>();
+    TitleSettingsSlot* slot = Runtime::Current().FindStatic<TitleSettingsSlot>();
     if (!slot || !slot->settings)
         throw InvalidOperationException("No title settings are installed for this run.");
     return *slot->settings;
@@ -19,12 +19,12 @@ const TitleSettings& RunTitleSettings() {
 
 bool HasRunTitleSettings() {
     Runtime* runtime = Runtime::CurrentOrNull();
-    Slot* slot = runtime ? runtime->FindStatic<Slot>() : nullptr;
+    TitleSettingsSlot* slot = runtime ? runtime->FindStatic<TitleSettingsSlot>() : nullptr;
     return slot && slot->settings;
 }
 
 void InstallRunTitleSettings(std::unique_ptr<TitleSettings> settings) {
-    Runtime::Current().Static<Slot>().settings = std::move(settings);
+    Runtime::Current().Static<TitleSettingsSlot>().settings = std::move(settings);
 }
 
 }  // namespace Engine

@@ -85,11 +85,10 @@ std::string DefaultOVExceptionFormatter::FormatOVExceptionMessageStackTrace(
 }
 
 std::string DefaultOVExceptionFormatter::RemoveTaskLibraryFrames(const std::string& trace) {
-    // White space (line breaks included), "at ", a function of the task library, the rest of
-    // its line. A trace that starts with such a frame loses it too.
-    static const std::regex frame(
-        R"(\s+at Engine::(Tasks::|Task<|TaskCompletionSource<|detail::Task|detail::Async|)"
-        R"(detail::PostCancellation)[^\n]*)");
+    // White space (line breaks included), "at ", then a frame of the task library: a function in
+    // one of its files, or one of its awaiters wrapped by the standard library; the rest of the
+    // line goes with it.
+    static const std::regex frame(R"(\s+at [^\n]*(engine/async/|PollAwaiter)[^\n]*)");
     return std::regex_replace(trace, frame, "");
 }
 

@@ -7,7 +7,7 @@
 namespace Orvenna::Base {
 
 namespace {
-struct Channel {
+struct ExceptionMessageChannel {
     Engine::Signal<const OVExceptionMessage&> published;
 };
 
@@ -47,7 +47,7 @@ OVExceptionMessage::OVExceptionMessage(std::exception_ptr exception,
 }
 
 Engine::Signal<const OVExceptionMessage&>& OVExceptionMessage::Published() {
-    return Engine::Runtime::Current().Static<Channel>().published;
+    return Engine::Runtime::Current().Static<ExceptionMessageChannel>().published;
 }
 
 }  // namespace Orvenna::Base

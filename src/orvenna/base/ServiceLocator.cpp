@@ -17,23 +17,23 @@ struct Entry {
     bool isComponent = false;
 };
 
-struct Registry {
+struct ServiceRegistry {
     // Plain services go with the run, newest first.
-    ~Registry() {
+    ~ServiceRegistry() {
         while (!owned.empty()) owned.pop_back();
     }
     std::map<std::string, Entry, std::less<>> services;
     std::vector<std::unique_ptr<IServiceObject>> owned;
 };
 
-Registry& Current() {
-    return Engine::Runtime::Current().Static<Registry>();
+ServiceRegistry& Current() {
+    return Engine::Runtime::Current().Static<ServiceRegistry>();
 }
 
 }  // namespace
 
 IServiceObject* ServiceLocator::Find(const std::string& key, bool& found) {
-    Registry& registry = Current();
+    ServiceRegistry& registry = Current();
     auto it = registry.services.find(key);
     found = it != registry.services.end();
     if (!found) return nullptr;
@@ -44,7 +44,7 @@ IServiceObject* ServiceLocator::Find(const std::string& key, bool& found) {
 
 void ServiceLocator::AddInternal(const std::string& key, IServiceObject* service) {
     if (!service) return;
-    Registry& registry = Current();
+    ServiceRegistry& registry = Current();
     Entry entry;
     entry.service = service;
     if (auto* component = dynamic_cast<Engine::Component*>(service)) {
