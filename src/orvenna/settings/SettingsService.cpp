@@ -47,13 +47,24 @@ void SettingsService::Write(const std::string& keyText, const std::vector<std::u
     preferences.Save();
 }
 
-std::uint32_t SettingsService::Word(const std::vector<std::uint8_t>& bytes,
-                                    const std::string& keyText) {
+std::string SettingsService::DottedName(const std::string& typeName) {
+    std::string dotted;
+    for (std::size_t i = 0; i < typeName.size(); ++i) {
+        if (typeName.compare(i, 2, "::") == 0) {
+            dotted += '.';
+            ++i;
+        } else {
+            dotted += typeName[i];
+        }
+    }
+    return dotted;
+}
+
+std::uint32_t SettingsService::Word(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 4) {
         throw Engine::ArgumentException(
             fmt::format("The setting holds {} byte(s), too few for a 4-byte value.", bytes.size()));
     }
-    (void)keyText;
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }

@@ -50,7 +50,7 @@ public:
                 if constexpr (std::is_same_v<T, bool>) {
                     return (*bytes)[0] != 0;
                 } else {
-                    return std::bit_cast<T>(Word(*bytes, keyText));
+                    return std::bit_cast<T>(Word(*bytes));
                 }
             }
         }
@@ -92,15 +92,18 @@ public:
         Set<std::string>(key, value, EnumExtend::GetValueType(key));
     }
 
-    // The preference key: the SHA-256 of "__ov_settings___" + the key type's name + "_" + the
-    // member's name, its 32 bytes read as UTF-8 with one U+FFFD per maximal invalid subpart
-    // (control characters and NUL stay as they are).
+    // The preference key: the SHA-256 of "__ov_settings___" + the key type's full name with its
+    // namespaces joined by dots ("Orvenna.Settings.SettingsKey") + "_" + the member's name, its 32
+    // bytes read as UTF-8 with one U+FFFD per maximal invalid subpart (control characters and
+    // NUL stay as they are: the key of GDPRStatus holds a NUL).
     template <SettingsKeyObject K>
     static std::string GetKeyString(K key) {
-        return HashKey("__ov_settings___" + Engine::TypeName<K>() + "_" +
+        return HashKey("__ov_settings___" + DottedName(Engine::TypeName<K>()) + "_" +
                        std::string(ToString(key)));
     }
     static std::string HashKey(const std::string& text);
+    // "A::B::C" as "A.B.C".
+    static std::string DottedName(const std::string& typeName);
 
 private:
     static constexpr std::size_t kLongestValue = 128;
@@ -113,7 +116,8 @@ private:
     // The deciphered bytes, or nullopt when there is nothing readable.
     std::optional<std::vector<std::uint8_t>> Read(const std::string& keyText);
     void Write(const std::string& keyText, const std::vector<std::uint8_t>& bytes);
-    static std::uint32_t Word(const std::vector<std::uint8_t>& bytes, const std::string& keyText);
+    // The first 4 bytes, little-endian; fewer is an ArgumentException.
+    static std::uint32_t Word(const std::vector<std::uint8_t>& bytes);
 };
 
 }  // namespace Orvenna::Settings
