@@ -6,12 +6,12 @@
 #include "engine/net/Reachability.h"
 #include "platform/DataPrivacy.h"
 #include "platform/ServiceLog.h"
+#include "support/engine/TemporaryFolder.h"
 #include "support/engine/TestRuntime.h"
-#include "support/platform/TempFolder.h"
 
 using namespace Platform;
 using ::testing::HasSubstr;
-using Testing::TempFolder;
+using Testing::TemporaryFolder;
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
                                 [this](std::string error) { failure = std::move(error); }, token);
     }
     Testing::TestRuntime rig;
-    TempFolder temp;
+    TemporaryFolder temp;
     ServiceLog log{temp / "services.jsonl"};
     DataPrivacy privacy{log};
     std::optional<std::string> answer;
@@ -36,7 +36,7 @@ TEST_F(DataPrivacyTest, AnswersOnALaterFrameWithAReservedAddress) {
     ASSERT_TRUE(answer);
     EXPECT_THAT(*answer, HasSubstr(".example/"));
     EXPECT_FALSE(failure);
-    EXPECT_EQ(TempFolder::Read(log.Path()),
+    EXPECT_EQ(TemporaryFolder::ReadFile(log.Path()),
               "{\"sdk\":\"dataPrivacy\",\"call\":\"FetchPrivacyUrl\",\"args\":[]}\n");
 
     // Asked during a frame's Update, it still waits for the next frame.

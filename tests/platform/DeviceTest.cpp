@@ -9,12 +9,12 @@
 
 #include "engine/core/Exception.h"
 #include "platform/Device.h"
-#include "support/platform/TempFolder.h"
+#include "support/engine/TemporaryFolder.h"
 
 using namespace Platform;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
-using Testing::TempFolder;
+using Testing::TemporaryFolder;
 
 namespace {
 
@@ -65,7 +65,7 @@ protected:
         return options;
     }
     ScopedEnvironment env;
-    TempFolder temp;
+    TemporaryFolder temp;
 };
 
 TEST_F(DeviceTest, IdentifiersAreMadeOnceOwnerOnlyAndReused) {
@@ -100,9 +100,9 @@ TEST_F(DeviceTest, DamagedIdentifiersAreReplacedAndLooseModesTightened) {
         {"not-an-identifier-at-all-but-36-long", 0666, false},
     };
     for (const auto& c : cases) {
-        TempFolder dir;
+        TemporaryFolder dir;
         const auto file = dir / std::string(Device::kDeviceIdFile);
-        TempFolder::Write(file, c.content);
+        TemporaryFolder::WriteFile(file, c.content);
         ::chmod(file.c_str(), c.mode);
         const Device device(In(dir.Path()));
         if (c.kept)
@@ -110,7 +110,7 @@ TEST_F(DeviceTest, DamagedIdentifiersAreReplacedAndLooseModesTightened) {
         else
             EXPECT_THAT(device.DeviceId(), MatchesRegex(kIdPattern)) << c.content;
         EXPECT_EQ(Mode(file), 0600u) << c.content;
-        EXPECT_EQ(TempFolder::Read(file), c.kept ? c.content : device.DeviceId() + "\n")
+        EXPECT_EQ(TemporaryFolder::ReadFile(file), c.kept ? c.content : device.DeviceId() + "\n")
             << "a kept file is left as it was; a replaced one holds the new identifier";
     }
 }
@@ -131,7 +131,7 @@ TEST_F(DeviceTest, DataFolderDefaultsToTheUsersDataHomeAndIsCreated) {
 }
 
 TEST_F(DeviceTest, DataFolderThatCannotBeMadeNamesThePath) {
-    TempFolder::Write(temp / "taken", "a file, not a folder");
+    TemporaryFolder::WriteFile(temp / "taken", "a file, not a folder");
     try {
         Device device(In(temp / "taken"));
         FAIL() << "a file in the folder's place was accepted";

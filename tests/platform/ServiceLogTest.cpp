@@ -9,26 +9,26 @@
 
 #include "engine/core/Exception.h"
 #include "platform/ServiceLog.h"
-#include "support/platform/TempFolder.h"
+#include "support/engine/TemporaryFolder.h"
 
 using namespace Platform;
 using nlohmann::json;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using Testing::TempFolder;
+using Testing::TemporaryFolder;
 
 namespace {
 
 std::vector<json> Lines(const std::filesystem::path& file) {
     std::vector<json> lines;
-    std::istringstream in(TempFolder::Read(file));
+    std::istringstream in(TemporaryFolder::ReadFile(file));
     for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
     return lines;
 }
 
 class ServiceLogTest : public ::testing::Test {
 protected:
-    TempFolder temp;
+    TemporaryFolder temp;
     std::filesystem::path file = temp / std::string(ServiceLog::kFileName);
 };
 
@@ -41,7 +41,7 @@ TEST_F(ServiceLogTest, WritesOneObjectALineWithTypedArgumentsAndRedactsSecrets) 
         log.Write("adjust", "InitSdk", {ServiceLog::Secret("app-token-8c1f"), "sandbox"});
         log.Write("max", "Show", {std::string_view("ad\xff\xfeunit")});
     }
-    const std::string text = TempFolder::Read(file);
+    const std::string text = TemporaryFolder::ReadFile(file);
     EXPECT_THAT(text, Not(HasSubstr("8c1f")));
     EXPECT_TRUE(text.starts_with("{\"sdk\":\"tenjin\",\"call\":\"OptOut\",\"args\":[]}\n")) << text;
     const auto lines = Lines(file);

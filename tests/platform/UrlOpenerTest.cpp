@@ -10,12 +10,12 @@
 
 #include "platform/ServiceLog.h"
 #include "platform/UrlOpener.h"
-#include "support/platform/TempFolder.h"
+#include "support/engine/TemporaryFolder.h"
 
 using namespace Platform;
 using nlohmann::json;
 using ::testing::ElementsAre;
-using Testing::TempFolder;
+using Testing::TemporaryFolder;
 
 namespace {
 
@@ -23,7 +23,7 @@ class UrlOpenerTest : public ::testing::Test {
 protected:
     std::vector<json> Logged() {
         std::vector<json> lines;
-        std::istringstream in(TempFolder::Read(log.Path()));
+        std::istringstream in(TemporaryFolder::ReadFile(log.Path()));
         for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
         return lines;
     }
@@ -34,7 +34,7 @@ protected:
         };
     }
 
-    TempFolder temp;
+    TemporaryFolder temp;
     ServiceLog log{temp / "services.jsonl"};
     std::vector<std::vector<std::string>> launched;
 };
@@ -91,9 +91,9 @@ TEST_F(UrlOpenerTest, TheAddressReachesTheOpenerWhole) {
     // A stand-in opener that writes its arguments, one a line, then moves the file in place.
     const auto out = temp / "argv.txt";
     const auto script = temp / "opener";
-    TempFolder::Write(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                  out.string() + ".part' && mv '" + out.string() + ".part' '" +
-                                  out.string() + "'\n");
+    TemporaryFolder::WriteFile(
+        script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out.string() +
+                    ".part' && mv '" + out.string() + ".part' '" + out.string() + "'\n");
     ::chmod(script.c_str(), 0700);
 
     const std::string url =
@@ -103,7 +103,7 @@ TEST_F(UrlOpenerTest, TheAddressReachesTheOpenerWhole) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(TempFolder::Read(out), url + "\n") << "one argument, byte for byte";
+    EXPECT_EQ(TemporaryFolder::ReadFile(out), url + "\n") << "one argument, byte for byte";
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists("x"));
 }

@@ -111,9 +111,10 @@ private:
 // built in; other packages add theirs with ENGINE_REGISTER_ASSET_LOADER or RegisterLoader.
 class AssetStore {
 public:
-    // Reads one file into an asset; throws LoadException naming the file for bad content.
+    // Reads one file into an asset; throws LoadException naming the file for bad content. A loader
+    // may hand back a unique or a shared pointer.
     template <class T>
-    using Loader = std::function<std::unique_ptr<T>(const AssetFile& file)>;
+    using Loader = std::function<std::shared_ptr<T>(const AssetFile& file)>;
 
     // A load asked for at frame N is done in the EarlyUpdate phase of frame N + kLoadFrames,
     // whatever the disk's speed: the file is read then.

@@ -1,6 +1,7 @@
 #include "engine/core/CancellationToken.h"
 
 #include "engine/core/Exception.h"
+#include "engine/core/Guarded.h"
 
 namespace Engine {
 namespace detail {
@@ -19,7 +20,8 @@ struct CancellationState {
         while (!callbacks.empty()) {
             auto callback = std::move(callbacks.back().second);
             callbacks.pop_back();
-            callback();
+            // One failing callback must not keep the others from hearing of the cancellation.
+            RunGuarded(callback);
         }
         links.clear();
     }

@@ -67,6 +67,14 @@ Runtime* Runtime::CurrentOrNull() {
     return current;
 }
 
+void Runtime::SetDevelopmentBuild(bool on) {
+    if (time_.frameCount > 0 && on != developmentBuild_) {
+        throw InvalidOperationException(
+            "The debug-build flag is fixed once the first frame has run.");
+    }
+    developmentBuild_ = on;
+}
+
 void Runtime::Frame() {
     const double now = clock_.Now();
     double delta = now - lastSeconds_;

@@ -50,6 +50,10 @@ public:
 
     const Time& GetTime() const { return time_; }
     void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // The debug-build flag: set once, before the first frame, and fixed for the run.
+    bool IsDevelopmentBuild() const { return developmentBuild_; }
+    void SetDevelopmentBuild(bool on);
+
     // Frames a second that the presenter paces to; -1 for as fast as possible.
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
@@ -136,6 +140,7 @@ private:
     bool focused_ = true;
     bool quitting_ = false;
     bool tearingDown_ = false;
+    bool developmentBuild_ = false;
     std::shared_ptr<std::atomic<int>> errorCount_;
     int logListener_ = 0;
 

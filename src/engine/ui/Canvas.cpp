@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
@@ -250,6 +251,7 @@ void Canvas::DescribeFields(FieldVisitor& fields) {
     fields.Field("sortingLayer", sortingLayer);
     fields.Field("overrideSorting", overrideSorting);
     fields.Field("planeDistance", planeDistance);
+    fields.Field("worldCamera", worldCamera);
     dirty_ = true;
 }
 

@@ -6,7 +6,8 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
-#include "support/engine/ContentFolder.h"
+#include "support/engine/LoadError.h"
+#include "support/engine/TemporaryFolder.h"
 #include "support/engine/TestRuntime.h"
 
 using namespace Engine;
@@ -32,8 +33,8 @@ protected:
     }
 
     Testing::TestRuntime rig;
-    Testing::ContentFolder first;
-    Testing::ContentFolder second;
+    Testing::TemporaryFolder first;
+    Testing::TemporaryFolder second;
     AssetStore& store = AssetStore::Current();
     int reads = 0;
 };
@@ -197,7 +198,7 @@ TEST_F(AssetStoreTest, AssetReferenceLoadsLazilyAndLetsGoWithItsOwner) {
 }
 
 TEST(AssetStoreShutdown, ALoadStillPendingWhenTheRunEndsIsLetGo) {
-    Testing::ContentFolder folder;
+    Testing::TemporaryFolder folder;
     folder.Write("A.txt", "a");
     auto rig = std::make_unique<Testing::TestRuntime>();
     AssetStore::Current().SetRoots({folder.Path()});

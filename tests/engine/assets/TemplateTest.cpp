@@ -10,7 +10,8 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
-#include "support/engine/ContentFolder.h"
+#include "support/engine/LoadError.h"
+#include "support/engine/TemporaryFolder.h"
 #include "support/engine/TestRuntime.h"
 
 using namespace Engine;
@@ -121,7 +122,7 @@ protected:
     TemplateTest() { store.SetRoots({content.Path()}); }
 
     Testing::TestRuntime rig;
-    Testing::ContentFolder content;
+    Testing::TemporaryFolder content;
     AssetStore& store = AssetStore::Current();
 };
 
@@ -299,7 +300,7 @@ TEST_F(TemplateTest, BadContentIsALoadExceptionNamingFileAndFieldAndLeavesNothin
         {"Bad/List.json", R"({"objects": [{"name": "A"}]})"},
         {"Bad/IncludesList.json", R"({"include": "Bad/List"})"},
     };
-    for (const auto& [name, text] : files) content.Write(name, text);
+    for (const auto& [name, text] : files) content.Write(name, std::string(text));
 
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"Bad/Syntax", "Bad/Syntax.json: malformed JSON: parse error at line 2, column 11"},

@@ -36,6 +36,20 @@ std::string TemporaryFolder::Read(const std::filesystem::path& relative) const {
     return content.str();
 }
 
+std::string TemporaryFolder::ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    if (in) content << in.rdbuf();
+    return content.str();
+}
+
+void TemporaryFolder::WriteFile(const std::filesystem::path& file, const std::string& content) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) throw std::runtime_error("could not write " + file.string());
+}
+
 bool TemporaryFolder::Exists(const std::filesystem::path& relative) const {
     return std::filesystem::exists(path_ / relative);
 }

@@ -1,0 +1,401 @@
+#include "engine/render/Graphics.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlState.h"
+#include "engine/render/GpuResource.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
+
+namespace Engine {
+
+namespace {
+
+// The six planes of a view, each as (normal, distance), normals pointing inwards.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
+        const glm::vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+        const glm::vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
+        const glm::vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+        planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    }
+    bool Meets(const Bounds& box) const {
+        for (const glm::vec4& plane : planes) {
+            const glm::vec3 normal{plane};
+            const float reach = glm::dot(box.extents, glm::abs(normal));
+            if (glm::dot(normal, box.center) + plane.w < -reach) return false;
+        }
+        return true;
+    }
+};
+
+bool InMask(std::uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+}
+
+void Uniform3(Shader& shader, std::string_view name, glm::vec3 value) {
+    const int location = shader.Uniform(name);
+    if (location >= 0) glUniform3f(location, value.x, value.y, value.z);
+}
+
+glm::vec3 Rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
+
+// A soft round dot, for particles with no material of their own.
+std::shared_ptr<Texture> MakeDot() {
+    constexpr int kSize = 32;
+    Image image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            const float edge = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 2.5f, 0.0f, 1.0f);
+            std::uint8_t* p = image.pixels.data() + (y * kSize + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(edge * 255));
+        }
+    }
+    return Texture::FromImage(std::move(image), {.mipmaps = true});
+}
+
+}  // namespace
+
+Graphics::Graphics(Window& window) : window_(window) {
+    // The engine's own shaders compile now, so that a driver that cannot take them fails at
+    // start rather than in the middle of a frame.
+    for (const char* name : {"Lit", "Unlit", "Particles", "Sky", "Sprite"}) {
+        Shader::Find(name)->Compile();
+    }
+    PublishScreen();
+    particleTexture_ = MakeDot();
+    particleMaterial_ = std::make_shared<Material>(Shader::Find("Particles"));
+    particleMaterial_->SetMainTexture(particleTexture_);
+    particleMaterial_->SetTransparent(true);
+}
+
+Graphics::~Graphics() {
+    if (particleArray_ && generation_ == GpuResource::Generation()) {
+        glDeleteVertexArrays(1, &particleArray_);
+        glDeleteBuffers(1, &particleBuffer_);
+    }
+}
+
+void Graphics::Render() {
+    const auto started = std::chrono::steady_clock::now();
+    RenderWorld& world = RenderWorld::Current();
+    PublishScreen();
+    stats_ = {};
+
+    // Attributes a mesh leaves out: no normal, white, uv 0.
+    glVertexAttrib4f(1, 0, 1, 0, 0);
+    glVertexAttrib4f(2, 1, 1, 1, 1);
+    glVertexAttrib4f(3, 0, 0, 0, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    order_.clear();
+    for (Camera* camera : world.Cameras()) {
+        if (camera->RenderType() == CameraRenderType::Base) order_.push_back(camera);
+    }
+    // Insertion, to keep cameras of equal depth in the order they were enabled without the
+    // buffer a stable sort allocates; there are only ever a few.
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && order_[j]->Depth() < order_[j - 1]->Depth(); --j) {
+            std::swap(order_[j], order_[j - 1]);
+        }
+    }
+    for (Camera* base : order_) {
+        DrawCamera(*base, false);
+        Canvas(base);
+        for (const Handle<Camera>& handle : base->Stack()) {
+            Camera* overlay = handle.Get();
+            if (!overlay || !overlay->IsActiveAndEnabled() ||
+                overlay->RenderType() != CameraRenderType::Overlay) {
+                continue;
+            }
+            DrawCamera(*overlay, true);
+            Canvas(overlay);
+        }
+        stats_.cameras++;
+    }
+    Canvas(nullptr);
+    glDisable(GL_SCISSOR_TEST);
+    Measure(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+void Graphics::PublishScreen() {
+    const ScreenMapping& mapping = window_.Mapping();
+    Screen& screen = Screen::Current();
+    const glm::vec2 size = mapping.ScreenSize();
+    // A desktop window has no notch: all of the screen is safe.
+    screen.Set(size.x, size.y, {0, 0, size.x, size.y}, mapping.Scale(), screen.Dpi());
+}
+
+void Graphics::Canvas(Camera* camera) {
+    if (!canvasHook_) return;
+    batch_.Begin(window_.Mapping());
+    try {
+        canvasHook_(camera, batch_);
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+    if (batch_.IsDrawing()) {
+        try {
+            batch_.End();
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+    }
+}
+
+void Graphics::DrawCamera(Camera& camera, bool overlay) {
+    const ScreenMapping& mapping = window_.Mapping();
+    const ScreenRect viewport = mapping.ScreenToDrawable(camera.PixelRect());
+    SetViewport(viewport);
+    SetScissor(viewport);
+    const CameraClearFlags flags = camera.ClearFlags();
+    GLbitfield clear = 0;
+    if (overlay) {
+        if (flags != CameraClearFlags::Nothing) clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    } else if (flags == CameraClearFlags::SolidColor) {
+        const Color c = camera.BackgroundColor();
+        glClearColor(c.r, c.g, c.b, c.a);
+        clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    } else if (flags != CameraClearFlags::Nothing) {
+        clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+
+    viewProjection_ = camera.ViewProjectionMatrix();
+    eye_ = camera.GetTransform().Position();
+    prepared_.clear();
+    if (!overlay && flags == CameraClearFlags::Skybox) DrawSky(camera, viewProjection_);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    const Frustum frustum(viewProjection_);
+    transparent_.clear();
+    RenderWorld& world = RenderWorld::Current();
+    for (MeshRenderer* renderer : world.Renderers()) {
+        if (!InMask(camera.CullingMask(), renderer->Layer()) || !renderer->GetMesh() ||
+            !renderer->GetMaterial()) {
+            continue;
+        }
+        const Bounds bounds = renderer->WorldBounds();
+        if (!frustum.Meets(bounds)) {
+            stats_.culled++;
+            continue;
+        }
+        if (renderer->GetMaterial()->IsTransparent()) {
+            transparent_.push_back({renderer, glm::distance(bounds.center, eye_),
+                                    static_cast<int>(transparent_.size())});
+            continue;
+        }
+        DrawRenderer(*renderer);
+    }
+
+    // Blended things last, farthest first, over the opaque ones and without hiding each other.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Equal distances keep their enabling order, without a stable sort's buffer.
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Transparent& a, const Transparent& b) {
+                  return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+              });
+    for (const Transparent& item : transparent_) DrawRenderer(*item.renderer);
+    glDisable(GL_CULL_FACE);
+    for (ParticleSystem* system : world.ParticleSystems()) {
+        if (InMask(camera.CullingMask(), system->Layer()) && system->ParticleCount() > 0) {
+            DrawParticles(*system, camera);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void Graphics::DrawSky(Camera& camera, const glm::mat4& viewProjection) {
+    try {
+        Shader& sky = *Shader::Find("Sky");
+        glUseProgram(sky.Program());
+        const RenderSettings& settings = RenderWorld::Current().Settings();
+        glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(glm::inverse(viewProjection)));
+        Uniform3(sky, "uCameraPosition", camera.GetTransform().Position());
+        Uniform3(sky, "uSkyTop", Rgb(settings.skyTop));
+        Uniform3(sky, "uSkyHorizon", Rgb(settings.skyHorizon));
+        Uniform3(sky, "uSkyBottom", Rgb(settings.skyBottom));
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        // Any vertex array will do: the corners come from the vertex index alone.
+        glBindVertexArray(0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        stats_.drawCalls++;
+    } catch (const std::exception& error) {
+        Report(&camera, error);
+    }
+}
+
+bool Graphics::Use(Shader& shader, const Material& material) {
+    glUseProgram(shader.Program());
+    if (std::find(prepared_.begin(), prepared_.end(), &shader) == prepared_.end()) {
+        prepared_.push_back(&shader);
+        RenderWorld& world = RenderWorld::Current();
+        const RenderSettings& settings = world.Settings();
+        glUniformMatrix4fv(shader.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection_));
+        Uniform3(shader, "uCameraPosition", eye_);
+        const Light* light = world.Lights().empty() ? nullptr : world.Lights().front();
+        Uniform3(shader, "uLightDirection", light ? light->Direction() : glm::vec3(0, -1, 0));
+        Uniform3(shader, "uLightColor",
+                 light ? Rgb(light->GetColor()) * light->Intensity() : glm::vec3(0));
+        Uniform3(shader, "uAmbient", Rgb(settings.ambientLight));
+        Uniform3(shader, "uFogColor", Rgb(settings.fogColor));
+        Uniform3(shader, "uFog", {settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f});
+        const int texture = shader.Uniform("uMainTexture");
+        if (texture >= 0) glUniform1i(texture, 0);
+    }
+    material.Properties().Apply(shader);
+    glActiveTexture(GL_TEXTURE0);
+    Texture* texture =
+        material.MainTexture() ? material.MainTexture().get() : Texture::White().get();
+    glBindTexture(GL_TEXTURE_2D, texture->Name());
+    return true;
+}
+
+void Graphics::DrawRenderer(MeshRenderer& renderer) {
+    const Material& material = *renderer.GetMaterial();
+    Mesh& mesh = *renderer.GetMesh();
+    try {
+        Shader& shader = *material.GetShader();
+        Use(shader, material);
+        const glm::mat4& model = renderer.GetTransform().LocalToWorld();
+        glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        const int normalMatrix = shader.Uniform("uNormalMatrix");
+        if (normalMatrix >= 0) {
+            const glm::mat3 normals = glm::inverseTranspose(glm::mat3(model));
+            glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+        }
+        renderer.PropertyBlock().Apply(shader);
+        mesh.Bind();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices().size()), GL_UNSIGNED_INT,
+                       nullptr);
+        // The next renderer on this shader must not inherit values it does not set itself.
+        renderer.PropertyBlock().Reset(shader);
+        material.Properties().Reset(shader);
+        stats_.drawCalls++;
+        stats_.triangles += mesh.TriangleCount();
+    } catch (const std::exception& error) {
+        Report(&renderer, error);
+    }
+}
+
+void Graphics::DrawParticles(ParticleSystem& system, const Camera& camera) {
+    const Material& material = system.GetMaterial() ? *system.GetMaterial() : *particleMaterial_;
+    try {
+        Shader& shader = *material.GetShader();
+        Use(shader, material);
+        const glm::mat4 identity(1);
+        glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+        const glm::vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
+        particleVertices_.clear();
+        static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+        static constexpr float kUvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (const Particle& particle : system.Particles()) {
+            const float half = particle.size * 0.5f;
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec3 p =
+                    particle.position + (right * kCorners[i][0] + up * kCorners[i][1]) * half;
+                particleVertices_.push_back(
+                    {{p.x, p.y, p.z},
+                     {particle.color.r, particle.color.g, particle.color.b, particle.color.a},
+                     {kUvs[i][0], kUvs[i][1]}});
+            }
+        }
+        if (!particleArray_ || generation_ != GpuResource::Generation()) {
+            glGenVertexArrays(1, &particleArray_);
+            glGenBuffers(1, &particleBuffer_);
+            generation_ = GpuResource::Generation();
+            glBindVertexArray(particleArray_);
+            glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+            EnableAttribute(0, 3, false, sizeof(ParticleVertex),
+                            offsetof(ParticleVertex, position));
+            EnableAttribute(2, 4, false, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+            EnableAttribute(3, 2, false, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
+        }
+        glBindVertexArray(particleArray_);
+        particleIndices_.Bind(system.ParticleCount());
+        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+                     particleVertices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, system.ParticleCount() * 6, GL_UNSIGNED_INT, nullptr);
+        material.Properties().Reset(shader);
+        stats_.drawCalls++;
+        stats_.triangles += system.ParticleCount() * 2;
+    } catch (const std::exception& error) {
+        Report(&system, error);
+    }
+}
+
+void Graphics::Report(const void* culprit, const std::exception& error) {
+    if (std::find(reported_.begin(), reported_.end(), culprit) != reported_.end()) return;
+    reported_.push_back(culprit);
+    Log::Error("Not drawn: {}", MessageOf(error));
+}
+
+void Graphics::Measure(double drawSeconds) {
+    timings_.drawMilliseconds = drawSeconds * 1000;
+    const double now = Runtime::Current().GetClock().Now();
+    if (lastClock_ >= 0) {
+        timings_.frameMilliseconds = (now - lastClock_) * 1000;
+        recentFrames_[static_cast<std::size_t>(recentNext_)] = timings_.frameMilliseconds;
+        recentNext_ = (recentNext_ + 1) % static_cast<int>(recentFrames_.size());
+        recentCount_ = std::min(recentCount_ + 1, static_cast<int>(recentFrames_.size()));
+        double sum = 0;
+        for (int i = 0; i < recentCount_; ++i) sum += recentFrames_[static_cast<std::size_t>(i)];
+        timings_.averageFrameMilliseconds = sum / recentCount_;
+        timings_.framesPerSecond =
+            timings_.averageFrameMilliseconds > 0 ? 1000 / timings_.averageFrameMilliseconds : 0;
+    }
+    lastClock_ = now;
+}
+
+}  // namespace Engine

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/QuadIndexBuffer.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace Engine {
+
+class Camera;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class Shader;
+class Texture;
+class Window;
+
+// What one frame's drawing cost, for a frame-rate overlay. Times in milliseconds: drawing is the
+// wall time of Render() on the calling thread (the software rasteriser works there too); the
+// frame is the runtime clock's time between one Render() and the next.
+struct FrameTimings {
+    double drawMilliseconds = 0;
+    double frameMilliseconds = 0;
+    // Over the last 60 frames.
+    double averageFrameMilliseconds = 0;
+    double framesPerSecond = 0;
+};
+
+// Counts of the last Render(), over all cameras.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;  // meshes, particle systems and sky; the 2D batch keeps its own count
+    int triangles = 0;
+    int culled = 0;  // renderers in a camera's mask but outside its view
+};
+
+// Draws a run's picture into its window each frame: every enabled base camera in order of depth
+// (each followed by the overlays of its stack), then the screen-space canvases.
+class Graphics {
+public:
+    // Draws canvases with the batch, which is begun and ended around the call. `camera` is the
+    // camera just drawn, for canvases in its space, or nullptr once all cameras are done, for
+    // canvases that overlay the screen.
+    using CanvasHook = std::function<void(Camera* camera, SpriteBatch& batch)>;
+
+    // Compiles the engine's shaders in the window's context; throws LoadException when the driver
+    // refuses one. The window must outlive the graphics.
+    explicit Graphics(Window& window);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    // Draws the frame for the current runtime; does not present it. Publishes the window's
+    // present screen size and scale to Screen::Current() first, as the constructor does. A renderer
+    // that cannot be drawn (its shader fails, its mesh is inconsistent) is reported once and
+    // skipped.
+    void Render();
+    void SetCanvasHook(CanvasHook hook) { canvasHook_ = std::move(hook); }
+
+    Window& GetWindow() const { return window_; }
+    SpriteBatch& Batch() { return batch_; }
+    const FrameTimings& Timings() const { return timings_; }
+    const RenderStats& Stats() const { return stats_; }
+
+private:
+    struct Transparent {
+        MeshRenderer* renderer;
+        float distance;
+        int order;  // of enabling, to break ties
+    };
+    struct ParticleVertex {
+        float position[3];
+        float color[4];
+        float uv[2];
+    };
+
+    // Tells the run's Screen the size, scale and safe area the window gives it now.
+    void PublishScreen();
+    void DrawCamera(Camera& camera, bool overlay);
+    void DrawSky(Camera& camera, const glm::mat4& viewProjection);
+    void DrawRenderer(MeshRenderer& renderer);
+    void DrawParticles(ParticleSystem& system, const Camera& camera);
+    bool Use(Shader& shader, const Material& material);
+    void Canvas(Camera* camera);
+    void Report(const void* culprit, const std::exception& error);
+    void Measure(double drawSeconds);
+
+    Window& window_;
+    SpriteBatch batch_;
+    CanvasHook canvasHook_;
+    FrameTimings timings_;
+    RenderStats stats_;
+    std::array<double, 60> recentFrames_{};
+    int recentCount_ = 0;
+    int recentNext_ = 0;
+    double lastClock_ = -1;
+
+    // State of the camera being drawn.
+    glm::mat4 viewProjection_{1};
+    glm::vec3 eye_{0};
+    std::vector<Shader*> prepared_;
+    std::vector<Camera*> order_;
+    std::vector<Transparent> transparent_;
+    std::vector<ParticleVertex> particleVertices_;
+    std::vector<const void*> reported_;
+
+    std::shared_ptr<Material> particleMaterial_;
+    std::shared_ptr<Texture> particleTexture_;
+    std::uint32_t generation_ = 0;
+    std::uint32_t particleArray_ = 0;
+    std::uint32_t particleBuffer_ = 0;
+    QuadIndexBuffer particleIndices_;
+};
+
+}  // namespace Engine

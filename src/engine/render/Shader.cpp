@@ -1,0 +1,264 @@
+#include "engine/render/Shader.h"
+
+#include <array>
+#include <mutex>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
+
+#include "engine/core/Exception.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFog = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+vec3 ApplyFog(vec3 color, vec3 world) {
+    if (uFog.z < 0.5) return color;
+    float distanceToEye = distance(world, uCameraPosition);
+    float clear = clamp((uFog.y - distanceToEye) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    return mix(uFogColor, color, clear);
+}
+)";
+
+// What the mesh shaders' fragment stages start with: the surface, its colour and fog.
+constexpr const char* kSurface = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uMainTexture;
+out vec4 fragColor;
+)";
+
+constexpr const char* kLitFragment = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+void main() {
+    vec4 base = uColor * vColor * texture(uMainTexture, vUv);
+    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(ApplyFog(lit, vWorld), base.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(
+void main() {
+    vec4 base = uColor * vColor * texture(uMainTexture, vUv);
+    fragColor = vec4(ApplyFog(base.rgb, vWorld), base.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    float up = direction.y;
+    vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(up))
+                           : mix(uSkyHorizon, uSkyBottom, sqrt(-up));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in float aTexture;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uProjection;
+out vec4 vColor;
+out vec2 vUv;
+flat out int vTexture;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    vTexture = int(aTexture + 0.5);
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// Samplers in an array can only be indexed by constants in GLSL ES 3.00, hence the chain.
+constexpr const char* kSpriteFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+flat in int vTexture;
+uniform sampler2D uTextures[8];
+uniform float uAlphaCutoff;
+out vec4 fragColor;
+void main() {
+    vec4 texel;
+    if (vTexture == 0) texel = texture(uTextures[0], vUv);
+    else if (vTexture == 1) texel = texture(uTextures[1], vUv);
+    else if (vTexture == 2) texel = texture(uTextures[2], vUv);
+    else if (vTexture == 3) texel = texture(uTextures[3], vUv);
+    else if (vTexture == 4) texel = texture(uTextures[4], vUv);
+    else if (vTexture == 5) texel = texture(uTextures[5], vUv);
+    else if (vTexture == 6) texel = texture(uTextures[6], vUv);
+    else texel = texture(uTextures[7], vUv);
+    fragColor = vColor * texel;
+    if (fragColor.a < uAlphaCutoff) discard;
+}
+)";
+
+struct Builtin {
+    std::string_view name;
+    std::string vertex;
+    std::string fragment;
+};
+
+const std::vector<Builtin>& Builtins() {
+    static const std::vector<Builtin> builtins = {
+        {"Lit", kMeshVertex, std::string(kSurface) + kFog + kLitFragment},
+        {"Unlit", kMeshVertex, std::string(kSurface) + kFog + kUnlitFragment},
+        {"Particles", kMeshVertex, std::string(kSurface) + kFog + kUnlitFragment},
+        {"Sky", kSkyVertex, kSkyFragment},
+        {"Sprite", kSpriteVertex, kSpriteFragment},
+    };
+    return builtins;
+}
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    program ? glGetProgramInfoLog(object, length, nullptr, text.data())
+            : glGetShaderInfoLog(object, length, nullptr, text.data());
+    while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
+GLuint CompileStage(const std::string& name, GLenum stage, const std::string& source) {
+    const GLuint shader = glCreateShader(stage);
+    const char* parts[] = {kHeader, source.c_str()};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        const std::string log = InfoLog(shader, false);
+        glDeleteShader(shader);
+        throw LoadException(fmt::format("shader {}: the {} stage does not compile:\n{}", name,
+                                        stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
+    }
+    return shader;
+}
+
+}  // namespace
+
+Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource)
+    : name_(std::move(name)),
+      vertexSource_(std::move(vertexSource)),
+      fragmentSource_(std::move(fragmentSource)) {}
+
+Shader::~Shader() {
+    if (program_ && IsCurrent(generation_)) glDeleteProgram(program_);
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+    // Sources never change; programs are made again in each new context.
+    static std::mutex lock;
+    static std::vector<std::shared_ptr<Shader>> made(Builtins().size());
+    const auto& builtins = Builtins();
+    for (std::size_t i = 0; i < builtins.size(); ++i) {
+        if (builtins[i].name != name) continue;
+        std::scoped_lock guard(lock);
+        if (!made[i]) {
+            made[i] = std::make_shared<Shader>(std::string(name), builtins[i].vertex,
+                                               builtins[i].fragment);
+        }
+        return made[i];
+    }
+    return nullptr;
+}
+
+void Shader::Compile() {
+    if (program_ && IsCurrent(generation_)) return;
+    program_ = 0;
+    uniforms_.clear();
+    const GLuint vertex = CompileStage(name_, GL_VERTEX_SHADER, vertexSource_);
+    GLuint fragment = 0;
+    try {
+        fragment = CompileStage(name_, GL_FRAGMENT_SHADER, fragmentSource_);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        const std::string log = InfoLog(program, true);
+        glDeleteProgram(program);
+        throw LoadException(fmt::format("shader {}: the program does not link:\n{}", name_, log));
+    }
+    program_ = program;
+    generation_ = Generation();
+}
+
+std::uint32_t Shader::Program() {
+    Compile();
+    return program_;
+}
+
+int Shader::Uniform(std::string_view name) {
+    const std::uint32_t program = Program();
+    if (auto it = uniforms_.find(name); it != uniforms_.end()) return it->second;
+    const std::string key(name);
+    const int location = glGetUniformLocation(program, key.c_str());
+    uniforms_.emplace(key, location);
+    return location;
+}
+
+}  // namespace Engine

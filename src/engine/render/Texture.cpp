@@ -1,0 +1,109 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
+
+#include "engine/core/Exception.h"
+
+namespace Engine {
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height,
+                                             std::span<const std::uint8_t> rgba,
+                                             TextureOptions options) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        throw ArgumentException(fmt::format("Texture::FromPixels: {}x{} needs {} bytes, got {}",
+                                            width, height, std::max(width * height * 4, 0),
+                                            rgba.size()));
+    }
+    Image image(width, height);
+    std::copy(rgba.begin(), rgba.end(), image.pixels.begin());
+    return std::make_shared<Texture>(std::move(image), options);
+}
+
+std::shared_ptr<Texture> Texture::FromImage(Image image, TextureOptions options) {
+    return FromPixels(image.width, image.height, image.pixels, options);
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path, TextureOptions options) {
+    return std::make_shared<Texture>(Image::Load(path), options);
+}
+
+std::shared_ptr<Texture> Texture::White() {
+    static const std::uint8_t white[4] = {255, 255, 255, 255};
+    static const std::shared_ptr<Texture> texture = FromPixels(1, 1, white);
+    return texture;
+}
+
+Texture::Texture(Image image, TextureOptions options)
+    : image_(std::move(image)), options_(options), dirtyBottom_(image_.height) {}
+
+Texture::~Texture() {
+    if (name_ && IsCurrent(generation_)) glDeleteTextures(1, &name_);
+}
+
+void Texture::SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba) {
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > image_.width ||
+        y + height > image_.height ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        throw ArgumentOutOfRangeException(
+            fmt::format("Texture::SetPixels: block {}x{} at {},{} of {} bytes in a {}x{} texture",
+                        width, height, x, y, rgba.size(), image_.width, image_.height));
+    }
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int r = 0; r < height; ++r) {
+        std::copy_n(
+            rgba.data() + row * r, row,
+            image_.pixels.data() + (static_cast<std::size_t>(y + r) * image_.width + x) * 4);
+    }
+    if (height == 0) return;
+    if (dirtyTop_ == dirtyBottom_) {
+        dirtyTop_ = y;
+        dirtyBottom_ = y + height;
+    } else {
+        dirtyTop_ = std::min(dirtyTop_, y);
+        dirtyBottom_ = std::max(dirtyBottom_, y + height);
+    }
+}
+
+std::uint32_t Texture::Name() const {
+    const bool fresh = !name_ || !IsCurrent(generation_);
+    if (!fresh && dirtyTop_ >= dirtyBottom_) return name_;
+    if (fresh) {
+        glGenTextures(1, &name_);
+        generation_ = Generation();
+        dirtyTop_ = 0;
+        dirtyBottom_ = image_.height;
+    }
+    // GL's first row is the bottom one; the picture's is its top.
+    const std::size_t row = static_cast<std::size_t>(image_.width) * 4;
+    const int rows = dirtyBottom_ - dirtyTop_;
+    flipped_.resize(row * static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        const std::uint8_t* source = image_.pixels.data() + row * (dirtyBottom_ - 1 - r);
+        std::copy_n(source, row, flipped_.data() + row * r);
+    }
+    const int glRow = image_.height - dirtyBottom_;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (fresh) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image_.width, image_.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, flipped_.data());
+        const GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        options_.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, glRow, image_.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        flipped_.data());
+    }
+    if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    dirtyTop_ = dirtyBottom_ = 0;
+    return name_;
+}
+
+}  // namespace Engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/GpuResource.h"
+#include "engine/render/Image.h"
+
+namespace Engine {
+
+struct TextureOptions {
+    // Mipmaps, for pictures seen at a slant in 3D; the interface draws without.
+    bool mipmaps = false;
+    // Repeat beyond 0..1 in uv, else clamp to the edge.
+    bool repeat = false;
+};
+
+// A 2D RGBA picture for drawing, filtered linearly. Its pixels stay in memory; the GL texture is
+// made on first use in a context and follows changes made with SetPixels. In uv, (0, 0) is the
+// picture's lower left corner and (1, 1) its upper right.
+class Texture : public GpuResource {
+public:
+    // `rgba` is width * height * 4 bytes, the top row first.
+    static std::shared_ptr<Texture> FromPixels(int width, int height,
+                                               std::span<const std::uint8_t> rgba,
+                                               TextureOptions options = {});
+    static std::shared_ptr<Texture> FromImage(Image image, TextureOptions options = {});
+    // A PNG or another picture; a missing or damaged file throws LoadException naming it.
+    static std::shared_ptr<Texture> FromFile(const std::string& path, TextureOptions options = {});
+    // One opaque white pixel: what "no texture" draws with.
+    static std::shared_ptr<Texture> White();
+
+    explicit Texture(Image image, TextureOptions options = {});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return image_.width; }
+    int Height() const { return image_.height; }
+    const Image& Pixels() const { return image_; }
+    const TextureOptions& Options() const { return options_; }
+
+    // Replaces a block of pixels (x, y from the top left; `rgba` is w * h * 4 bytes). Sent to the
+    // GPU at the next use, the changed rows only. Throws ArgumentOutOfRangeException outside.
+    void SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba);
+
+    // The GL texture, made or brought up to date first. Needs a current context.
+    std::uint32_t Name() const;
+
+private:
+    Image image_;
+    TextureOptions options_;
+    // The GPU copy, a cache of the pixels above.
+    mutable std::uint32_t name_ = 0;
+    mutable std::uint32_t generation_ = 0;
+    mutable int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows [top, bottom) changed since the upload
+    mutable std::vector<std::uint8_t> flipped_;   // rows bottom first, for the upload
+};
+
+}  // namespace Engine

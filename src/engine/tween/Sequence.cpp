@@ -1,0 +1,122 @@
+#include "engine/tween/Sequence.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Exception.h"
+
+namespace Engine {
+namespace detail {
+
+void SequenceNode::Add(Item item) {
+    const double length = item.tween ? item.tween->FullDuration() : 0.0;
+    duration = std::max(duration, item.start + length);
+    items_.push_back(std::move(item));
+}
+
+void SequenceNode::Setup() {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.start < b.start; });
+}
+
+void SequenceNode::Apply(double t) {
+    MoveTo(Evaluate(ease, static_cast<float>(t)) * duration);
+}
+
+void SequenceNode::MoveTo(double time) {
+    // A tween whose linked object is gone is left where it is.
+    if (time >= cursor_) {
+        for (auto& item : items_) {
+            if (item.tween) {
+                if (!item.tween->LinkAlive()) continue;
+                if (time >= item.start || item.tween->started) item.tween->Goto(time - item.start);
+            } else if (cursor_ < item.start && item.start <= time) {
+                Fire(item.callback);
+            }
+        }
+    } else {
+        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+            if (it->tween) {
+                if (it->tween->started && it->tween->LinkAlive()) it->tween->Goto(time - it->start);
+            } else if (time < it->start && it->start <= cursor_) {
+                Fire(it->callback);
+            }
+        }
+    }
+    cursor_ = time;
+}
+
+void SequenceNode::OnLoopRestart() {
+    OnReset();
+}
+
+void SequenceNode::OnReset() {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (it->tween && it->tween->LinkAlive()) it->tween->Reset();
+    }
+    cursor_ = -1;
+}
+
+}  // namespace detail
+
+Sequence::Sequence(std::shared_ptr<detail::SequenceNode> node) : Tween(std::move(node)) {}
+
+detail::SequenceNode& Sequence::Builder() const {
+    auto& node = static_cast<detail::SequenceNode&>(Checked());
+    if (node.started || node.killed) {
+        throw InvalidOperationException("A sequence cannot change once it has started.");
+    }
+    return node;
+}
+
+void Sequence::Place(double start, const Tween& tween) {
+    detail::SequenceNode& sequence = Builder();
+    detail::TweenNode* child = tween.Node();
+    if (!child) throw ArgumentNullException("The tween to add to a sequence is empty.");
+    if (child == &sequence) throw ArgumentException("A sequence cannot hold itself.");
+    if (child->nested || child->started || child->killed) {
+        throw InvalidOperationException(
+            "Only a tween that has not started and is in no other sequence can join a sequence.");
+    }
+    if (child->IsInfinite()) {
+        throw ArgumentException("A tween that loops forever cannot be part of a sequence.");
+    }
+    child->nested = true;
+    sequence.Add({start, tween.NodePtr(), {}});
+}
+
+Sequence& Sequence::Append(const Tween& tween) {
+    const double start = Builder().duration;
+    Place(start, tween);
+    Builder().lastStart = start;
+    return *this;
+}
+
+Sequence& Sequence::Join(const Tween& tween) {
+    Place(Builder().lastStart, tween);
+    return *this;
+}
+
+Sequence& Sequence::Insert(double seconds, const Tween& tween) {
+    Place(std::max(0.0, seconds), tween);
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(double seconds) {
+    detail::SequenceNode& node = Builder();
+    node.duration += std::max(0.0, seconds);
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+    detail::SequenceNode& node = Builder();
+    node.Add({node.duration, nullptr, std::move(callback)});
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(double seconds, std::function<void()> callback) {
+    Builder().Add({std::max(0.0, seconds), nullptr, std::move(callback)});
+    return *this;
+}
+
+}  // namespace Engine

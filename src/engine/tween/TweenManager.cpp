@@ -1,0 +1,82 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Guarded.h"
+#include "engine/scene/Runtime.h"
+
+namespace Engine {
+
+TweenManager::TweenManager() {
+    UsePhase(Phase::Update);
+}
+
+TweenManager::~TweenManager() = default;
+
+TweenManager& TweenManager::Current() {
+    return Runtime::Current().Static<TweenManager>();
+}
+
+void TweenManager::Add(std::shared_ptr<detail::TweenNode> node) {
+    (advancing_ ? added_ : tweens_).push_back(std::move(node));
+}
+
+void TweenManager::UsePhase(Phase phase) {
+    auto& used = phases_[static_cast<std::size_t>(phase)];
+    if (used) return;
+    used = true;
+    Runtime::Current().Scheduler().AddStep(phase, [this, phase] {
+        Advance(phase);
+        return true;
+    });
+}
+
+int TweenManager::ActiveCount() const {
+    const auto alive = [](const auto& node) { return !node->killed && !node->nested; };
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), alive) +
+                            std::count_if(added_.begin(), added_.end(), alive));
+}
+
+int TweenManager::KillAll(bool complete) {
+    int count = 0;
+    // By index: a kill callback may add tweens.
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        auto& node = *tweens_[i];
+        if (node.killed || node.nested) continue;
+        node.Kill(complete);
+        ++count;
+    }
+    if (!advancing_) Compact();
+    return count;
+}
+
+void TweenManager::Advance(Phase phase) {
+    const Time& time = Runtime::Current().GetTime();
+    const double fixed = Time::kFixedDeltaTime;
+    advancing_ = true;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        detail::TweenNode& node = *tweens_[i];
+        if (node.killed || node.nested || node.phase != phase) continue;
+        if (!node.LinkAllowsUpdate() || !node.playing) continue;
+        double delta = phase == Phase::FixedUpdate ? fixed
+                       : node.ignoreTimeScale      ? time.unscaledDeltaTime
+                                                   : time.deltaTime;
+        if (node.fresh) {
+            node.fresh = false;
+            delta = 0;
+        }
+        const bool ok = RunGuarded([&] { node.Goto(node.position + delta * node.timeScale); });
+        // A tween whose setter throws would throw every frame: it ends here.
+        if (!ok || node.completed) node.Kill(false);
+    }
+    advancing_ = false;
+    Compact();
+}
+
+void TweenManager::Compact() {
+    std::erase_if(tweens_, [](const auto& node) { return node->killed || node->nested; });
+    for (auto& node : added_) tweens_.push_back(std::move(node));
+    added_.clear();
+}
+
+}  // namespace Engine

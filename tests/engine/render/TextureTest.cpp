@@ -1,0 +1,124 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Exception.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "support/engine/RenderRig.h"
+#include "support/engine/TemporaryFolder.h"
+
+using namespace Engine;
+using Testing::ColorNear;
+
+namespace {
+
+class TextureTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& bytes) {
+        folder_.Write(name, bytes);
+        return (folder_ / name).string();
+    }
+    std::string Read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
+    Testing::TemporaryFolder folder_;
+};
+
+TEST_F(TextureTest, APictureSurvivesWritingAndLoading) {
+    Image image(3, 2);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        image.pixels[i] = static_cast<std::uint8_t>(i * 10);
+    }
+    const std::string path = (folder_ / "round.png").string();
+    image.SavePng(path);
+    const auto texture = Texture::FromFile(path);
+    EXPECT_EQ(texture->Width(), 3);
+    EXPECT_EQ(texture->Height(), 2);
+    EXPECT_EQ(texture->Pixels().pixels, image.pixels);
+}
+
+TEST_F(TextureTest, ADamagedOrMissingPictureIsALoadErrorNamingTheFile) {
+    Image image(16, 16);
+    const std::string good = (folder_ / "good.png").string();
+    image.SavePng(good);
+    const std::string whole = Read(good);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty.png", ""},
+        {"text.png", "this is not a picture"},
+        {"truncated.png", whole.substr(0, whole.size() / 2)},
+        {"header-only.png", whole.substr(0, 8)},
+        {"scrambled.png", whole.substr(0, 16) + std::string(whole.size() - 16, '\x5a')},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.name, c.bytes);
+        try {
+            Texture::FromFile(path);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const LoadException& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(Texture::FromFile((folder_ / "absent.png").string()), LoadException);
+}
+
+TEST_F(TextureTest, PixelsOfTheWrongSizeOrPlaceAreRefused) {
+    const std::uint8_t four[16] = {};
+    EXPECT_THROW(Texture::FromPixels(2, 3, four), ArgumentException);
+    EXPECT_THROW(Texture::FromPixels(0, 0, {}), ArgumentException);
+    auto texture = Texture::FromPixels(2, 2, four);
+    EXPECT_THROW(texture->SetPixels(1, 1, 2, 1, std::span(four, 8)), ArgumentOutOfRangeException);
+    EXPECT_THROW(texture->SetPixels(0, 0, 1, 1, std::span(four, 8)), ArgumentOutOfRangeException);
+}
+
+TEST_F(TextureTest, ChangedPixelsAreDrawnOnTheNextFrame) {
+    Testing::RenderRig rig;
+    std::uint8_t pixels[2 * 2 * 4];
+    std::fill(std::begin(pixels), std::end(pixels), 255);
+    auto texture = Texture::FromPixels(2, 2, pixels);
+    rig.graphics().SetCanvasHook([&](Camera* camera, SpriteBatch& batch) {
+        if (!camera) batch.DrawTexture(texture.get(), {0, 0, 1080, 1920});
+    });
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(rig.At({800, 500}), Color::White()));
+
+    const std::uint8_t blue[4] = {0, 0, 255, 255};
+    texture->SetPixels(1, 1, 1, 1, blue);  // bottom right
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(rig.At({800, 500}), {0, 0, 1, 1}, 0.05f));
+    EXPECT_TRUE(ColorNear(rig.At({300, 1500}), Color::White(), 0.05f)) << "the rest unchanged";
+}
+
+}  // namespace
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+TEST_F(TextureTest, PicturesAndCamerasComeThroughTheAssetStoreAndTemplates) {
+    Testing::RenderRig rig;
+    folder_.Write("Kit/.keep", "");
+    Image(2, 2).SavePng((folder_ / "Kit/Dot.png").string());
+    folder_.Write("Scenes/Sky.json", R"({"objects": [{"name": "Main Camera", "components": [
+        {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#2040FF"}]}]})");
+    AssetStore& store = AssetStore::Current();
+    store.SetRoots({folder_.Path()});
+    auto texture = store.LoadNow<Texture>("Kit/Dot");
+    EXPECT_EQ(texture->Width(), 2);
+    store.LoadNow<Template>("Scenes/Sky")->InstantiateAll(nullptr);
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(rig.At({540, 960}), {0x20 / 255.0f, 0x40 / 255.0f, 1, 1}));
+}
+
+}  // namespace
