@@ -4,6 +4,7 @@
 
 #include "engine/async/Tasks.h"
 #include "engine/core/Log.h"
+#include "engine/reactive/MessageBroker.h"
 #include "engine/scene/Runtime.h"
 #include "orvenna/base/OVException.h"
 #include "orvenna/base/OVExceptionMessage.h"
@@ -82,7 +83,7 @@ bool DefaultOVExceptionHandler::InternalHandleException(const std::exception_ptr
         handledForeign_.push_back(exception);
     }
     if (PublishExceptionMessage())
-        OVExceptionMessage::Published().Emit(OVExceptionMessage(exception, formatter_.get()));
+        Engine::MessageBroker::Default().Publish(OVExceptionMessage(exception, formatter_.get()));
     Engine::Log::Exception(exception);
     return true;
 }

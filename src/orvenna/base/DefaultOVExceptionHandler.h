@@ -17,8 +17,9 @@ namespace Orvenna::Base {
 
 // The global handler the framework starts with. It stamps every framework exception with four
 // data entries, and takes the failures of tasks that nobody awaited: marks each as handled,
-// publishes its report (OVExceptionMessage::Published) and writes it to the exception log. Made
-// inside a run; it listens to that run's unobserved-exception event until disposed.
+// publishes its report (an OVExceptionMessage on the run's message broker) and writes it to the
+// exception log. Made inside a run; it listens to that run's unobserved-exception event until
+// disposed.
 class DefaultOVExceptionHandler : public IOVExceptionHander {
 public:
     static constexpr std::string_view SimplifyStackTraceKey = "SimplifyStackTrace";

@@ -53,9 +53,17 @@ DeviceService::DeviceService() : DeviceService(std::make_unique<DeviceServiceImp
 DeviceService::DeviceService(std::unique_ptr<DeviceServiceImpl> impl)
     : impl_(std::move(impl)), listener_(Interface::DeviceEventInvocationFlags::Default) {}
 
-Engine::Signal<>& DeviceService::OnDeviceChanged() {
-    if (auto* impl = listener_.Impl()) return impl->OnDeviceChanged();
-    return disposed_;
+Engine::Observable<Engine::Unit> DeviceService::OnDeviceChangedAsObservable() {
+    return Engine::Observable<Engine::Unit>::Create(
+        [this](std::shared_ptr<Engine::Observer<Engine::Unit>> observer) {
+            auto* impl = listener_.Impl();
+            if (!impl) return Engine::Subscription();
+            const int id =
+                impl->OnDeviceChanged().Subscribe([observer] { observer->OnNext(Engine::Unit{}); });
+            return Engine::Subscription([this, id] {
+                if (auto* live = listener_.Impl()) live->OnDeviceChanged().Unsubscribe(id);
+            });
+        });
 }
 
 }  // namespace Orvenna::Base::Device

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Signal.h"
+#include "engine/reactive/Observable.h"
 #include "orvenna/base/Disposable.h"
 #include "orvenna/base/Service.h"
 
@@ -109,15 +110,15 @@ public:
     bool IsInstalled(std::string_view urlScheme, std::string_view packageName) {
         return impl_->IsInstalled(urlScheme, packageName);
     }
-    // Emits on a device change; in a running application, never.
-    Engine::Signal<>& OnDeviceChanged();
+    // Emits on a device change; in a running application, never. Each subscription adds its
+    // callback to the listener's list, and its disposal removes it.
+    Engine::Observable<Engine::Unit> OnDeviceChangedAsObservable();
 
     DeviceSimulatorEventListener& GetDeviceSimulatorEventListener() { return listener_; }
 
 private:
     std::unique_ptr<DeviceServiceImpl> impl_;
     DeviceSimulatorEventListener listener_;
-    Engine::Signal<> disposed_;  // answers OnDeviceChanged once the listener is disposed
 };
 
 }  // namespace Orvenna::Base::Device

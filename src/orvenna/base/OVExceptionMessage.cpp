@@ -1,16 +1,11 @@
 #include "orvenna/base/OVExceptionMessage.h"
 
 #include "engine/core/Exception.h"
-#include "engine/scene/Runtime.h"
 #include "orvenna/base/IOVExceptionHander.h"
 
 namespace Orvenna::Base {
 
 namespace {
-struct ExceptionMessageChannel {
-    Engine::Signal<const OVExceptionMessage&> published;
-};
-
 template <class Read>
 std::string WithInner(const std::exception_ptr& error, Read read) {
     try {
@@ -44,10 +39,6 @@ OVExceptionMessage::OVExceptionMessage(std::exception_ptr exception,
         }
         return text;
     });
-}
-
-Engine::Signal<const OVExceptionMessage&>& OVExceptionMessage::Published() {
-    return Engine::Runtime::Current().Static<ExceptionMessageChannel>().published;
 }
 
 }  // namespace Orvenna::Base

@@ -3,13 +3,12 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Signal.h"
-
 namespace Orvenna::Base {
 
 class IOVExceptionFormatter;
 
-// The report published for each exception that the global handler takes.
+// The report that the global handler publishes on the run's message broker for each exception
+// it takes.
 class OVExceptionMessage {
 public:
     // With a formatter: its block for the exception, then "\n" and the inner exception's block
@@ -17,10 +16,6 @@ public:
     OVExceptionMessage(std::exception_ptr exception, IOVExceptionFormatter* formatter);
 
     const std::string& Message() const { return message_; }
-
-    // Where the reports of this run go; subscribers are called in order, on the thread that
-    // handles the exception.
-    static Engine::Signal<const OVExceptionMessage&>& Published();
 
 protected:
     void SetMessage(std::string message) { message_ = std::move(message); }

@@ -4,8 +4,8 @@
 #include "engine/scene/RunPreferences.h"
 #include "orvenna/av/VibrationService.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
-#include "support/platform/TempFolder.h"
 
 using namespace Orvenna::AV;
 using Orvenna::Base::Service::ServiceLocator;
@@ -25,7 +25,7 @@ protected:
     VibrationService& Vibration() { return *ServiceLocator::Get<VibrationService>(); }
     VibrationSettingsService& Switch() { return *ServiceLocator::Get<VibrationSettingsService>(); }
 
-    Testing::TempFolder folder;
+    Testing::TemporaryFolder folder;
     Testing::FrameworkRun run{folder.Path()};
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/async/Tasks.h"
+#include "engine/reactive/MessageBroker.h"
 #include "orvenna/base/DefaultOVExceptionHandler.h"
 #include "orvenna/base/OVException.h"
 #include "orvenna/base/OVExceptionMessage.h"
@@ -37,7 +38,7 @@ Engine::Task<> ThrowInside() {
 class ExceptionHandlerTest : public ::testing::Test {
 protected:
     ExceptionHandlerTest() {
-        subscription = OVExceptionMessage::Published().Subscribe(
+        subscription = Engine::MessageBroker::Default().Receive<OVExceptionMessage>().Subscribe(
             [this](const OVExceptionMessage& message) { published.push_back(message.Message()); });
     }
     std::size_t ExceptionLines() const {
@@ -47,7 +48,7 @@ protected:
     }
     Testing::TestRuntime rig;
     std::vector<std::string> published;
-    int subscription = 0;
+    Engine::Subscription subscription;
 };
 
 }  // namespace

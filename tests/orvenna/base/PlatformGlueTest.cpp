@@ -11,8 +11,8 @@
 #include "orvenna/base/ProtobufService.h"
 #include "orvenna/base/ServiceLocator.h"
 #include "platform/DevicePlugin.h"
+#include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
-#include "support/platform/TempFolder.h"
 
 using Orvenna::AssetLoadTaskExtensions;
 using Orvenna::Base::Service::ServiceLocator;
@@ -32,7 +32,7 @@ protected:
         }
         return lines;
     }
-    Testing::TempFolder folder;
+    Testing::TemporaryFolder folder;
     Testing::FrameworkRun run{folder.Path()};
 };
 
@@ -83,10 +83,19 @@ TEST_F(PlatformGlueTest, ApplicationAndDeviceAnswerThroughTheirPlugins) {
 
     // Nothing on a running desktop changes the device under the game.
     int changes = 0;
-    device->OnDeviceChanged().Subscribe([&] { ++changes; });
+    auto subscription = device->OnDeviceChangedAsObservable().Subscribe([&] { ++changes; });
+    auto& listener = device->GetDeviceSimulatorEventListener();
+    EXPECT_EQ(listener.Impl()->OnDeviceChanged().Count(), 2u);  // the listener's own, and ours
+    Engine::Screen::Current().Set(1080, 2400, {0, 0, 1080, 2400}, 0.5f, 440);
     run.Rig().Frames(10);
     EXPECT_EQ(changes, 0);
-    auto& listener = device->GetDeviceSimulatorEventListener();
+    EXPECT_EQ(listener.LatestScreenHeight(), 1920);
+    // A change, were the platform to raise one, reaches the subscriber and the stored size.
+    listener.Impl()->OnDeviceChanged().Emit();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(listener.LatestScreenHeight(), 2400);
+    subscription.Dispose();
+    EXPECT_EQ(listener.Impl()->OnDeviceChanged().Count(), 1u);
     EXPECT_EQ(listener.LatestScreenWidth(), 1080);
     EXPECT_EQ(listener.InvocationFlags(),
               Orvenna::Base::Interface::DeviceEventInvocationFlags::Default);
@@ -114,9 +123,9 @@ TEST_F(PlatformGlueTest, TheProtobufHookKeepsTheLoader) {
 }
 
 TEST_F(PlatformGlueTest, LoadTasksCompleteWithTheAssetOrTheLoadError) {
-    Testing::TempFolder content;
+    Testing::TemporaryFolder content;
     std::filesystem::create_directories(content.Path() / "Data");
-    Testing::TempFolder::Write(content.Path() / "Data" / "Hello.txt", "hello");
+    Testing::WriteText(content.Path() / "Data" / "Hello.txt", "hello");
     auto& store = Engine::AssetStore::Current();
     store.SetRoots({content.Path()});
 

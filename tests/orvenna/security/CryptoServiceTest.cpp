@@ -5,8 +5,8 @@
 
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/security/CryptoService.h"
+#include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
-#include "support/platform/TempFolder.h"
 
 using Orvenna::Base::Service::ServiceLocator;
 using Orvenna::Security::Bytes;
@@ -26,7 +26,7 @@ void WriteFile(const std::filesystem::path& file, const Bytes& bytes) {
 }
 
 Bytes ReadFile(const std::filesystem::path& file) {
-    const std::string text = Testing::TempFolder::Read(file);
+    const std::string text = Testing::ReadText(file);
     return Bytes(text.begin(), text.end());
 }
 
@@ -76,7 +76,7 @@ protected:
         return envelope;
     }
 
-    Testing::TempFolder folder;
+    Testing::TemporaryFolder folder;
     Testing::FrameworkRun run{folder.Path() / "data"};
     const Bytes mask = FromHex(Testing::FrameworkRun::kKeyMask);
     const Bytes iv = FromHex("f0e1d2c3b4a5968778695a4b3c2d1e0f");
@@ -160,7 +160,7 @@ TEST_F(CryptoServiceTest, BadMasksAndShortInputsGiveEmptyWithoutAskingTheDevice)
 }
 
 TEST(CryptoServiceDeviceTest, AnEnvelopeFromAnotherDeviceIsEmpty) {
-    Testing::TempFolder folder;
+    Testing::TemporaryFolder folder;
     Bytes envelope;
     {
         Testing::FrameworkRun run(folder.Path() / "one");
@@ -169,15 +169,15 @@ TEST(CryptoServiceDeviceTest, AnEnvelopeFromAnotherDeviceIsEmpty) {
                   (Bytes{9, 8, 7}));
     }
     std::filesystem::create_directories(folder.Path() / "two");
-    Testing::TempFolder::Write(folder.Path() / "two" / "device-id",
-                               "6ba7b810-9dad-41d1-80b4-00c04fd430c8\n");
+    Testing::WriteText(folder.Path() / "two" / "device-id",
+                       "6ba7b810-9dad-41d1-80b4-00c04fd430c8\n");
     Testing::FrameworkRun other(folder.Path() / "two");
     EXPECT_NE(ServiceLocator::Get<CryptoService>()->DecryptWithinDevice(envelope),
               (Bytes{9, 8, 7}));
 }
 
 TEST(CryptoServiceSettingsTest, NoMaskConfiguredGivesEmptyBothWays) {
-    Testing::TempFolder folder;
+    Testing::TemporaryFolder folder;
     Testing::FrameworkRun run(folder.Path(), "{}");
     auto* crypto = ServiceLocator::Get<CryptoService>();
     EXPECT_TRUE(crypto->EncryptWithinDevice(Bytes{1}).empty());
@@ -190,16 +190,14 @@ TEST(CryptoServiceSettingsTest, NoMaskConfiguredGivesEmptyBothWays) {
 class HybridCipherTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        keys = new Testing::TempFolder;
+        keys = new Testing::TemporaryFolder;
         Shell("openssl genrsa -out " + (keys->Path() / "private.pem").string() +
               " 2048 2>/dev/null");
         Shell("openssl rsa -in " + (keys->Path() / "private.pem").string() + " -pubout -out " +
               (keys->Path() / "public.pem").string() + " 2>/dev/null");
     }
     static void TearDownTestSuite() { delete keys; }
-    static std::string PublicPem() {
-        return Testing::TempFolder::Read(keys->Path() / "public.pem");
-    }
+    static std::string PublicPem() { return Testing::ReadText(keys->Path() / "public.pem"); }
 
     Bytes Make(const Bytes& plain, const Bytes& aesKey, const Bytes& iv) {
         Bytes data = OpensslAes(folder.Path(), true, plain, aesKey, iv);
@@ -222,12 +220,12 @@ protected:
                escaped + R"("]}})";
     }
 
-    static Testing::TempFolder* keys;
-    Testing::TempFolder folder;
+    static Testing::TemporaryFolder* keys;
+    Testing::TemporaryFolder folder;
     const Bytes aesKey = FromHex("00112233445566778899aabbccddeeff");
     const Bytes iv = FromHex(Testing::FrameworkRun::kHybridIv);
 };
-Testing::TempFolder* HybridCipherTest::keys = nullptr;
+Testing::TemporaryFolder* HybridCipherTest::keys = nullptr;
 
 TEST_F(HybridCipherTest, DecryptsWithTheConfiguredKeyAndIv) {
     Testing::FrameworkRun run(folder.Path() / "data", Settings());

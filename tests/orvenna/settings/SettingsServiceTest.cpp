@@ -8,8 +8,8 @@
 #include "orvenna/security/CryptoService.h"
 #include "orvenna/settings/Base64.h"
 #include "orvenna/settings/SettingsService.h"
+#include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
-#include "support/platform/TempFolder.h"
 
 using namespace Orvenna::Settings;
 using Orvenna::Base::Service::ServiceLocator;
@@ -38,7 +38,7 @@ protected:
         Engine::RunPreferences().SetString(SettingsService::GetKeyString(key), text);
     }
 
-    Testing::TempFolder folder;
+    Testing::TemporaryFolder folder;
     std::unique_ptr<Testing::FrameworkRun> run = std::make_unique<Testing::FrameworkRun>(Data());
 };
 
@@ -78,7 +78,7 @@ TEST_F(SettingsServiceTest, ABoolIsStoredUnreadablyAndReadBack) {
     EXPECT_EQ(StoredBytes(SettingsKey::Agreement), Bytes{1});
 
     // Written through at once; nothing in the file names the setting.
-    const std::string file = Testing::TempFolder::Read(Data() / "prefs.json");
+    const std::string file = Testing::ReadText(Data() / "prefs.json");
     EXPECT_NO_THROW((void)nlohmann::json::parse(file));
     for (const char* word : {"Agreement", "ov_settings", "SettingsKey", "Orvenna"})
         EXPECT_THAT(file, Not(HasSubstr(word)));
@@ -89,7 +89,7 @@ TEST_F(SettingsServiceTest, ValuesSurviveARestartOnThisDeviceOnly) {
     Settings().SetString(SettingsKey::Locale, "JP");
     Settings().Set<float>(SettingsKey::BgmVolume, 0.25f);
     EXPECT_EQ(Settings().GetInt(SettingsKey::GDPRStatus, 0), 2);
-    const std::string prefs = Testing::TempFolder::Read(Data() / "prefs.json");
+    const std::string prefs = Testing::ReadText(Data() / "prefs.json");
     run.reset();
 
     run = std::make_unique<Testing::FrameworkRun>(Data());
@@ -101,8 +101,8 @@ TEST_F(SettingsServiceTest, ValuesSurviveARestartOnThisDeviceOnly) {
     // The same store on a device with another identifier.
     const auto other = folder.Path() / "other";
     std::filesystem::create_directories(other);
-    Testing::TempFolder::Write(other / "prefs.json", prefs);
-    Testing::TempFolder::Write(other / "device-id", "6ba7b810-9dad-41d1-80b4-00c04fd430c8\n");
+    Testing::WriteText(other / "prefs.json", prefs);
+    Testing::WriteText(other / "device-id", "6ba7b810-9dad-41d1-80b4-00c04fd430c8\n");
     run = std::make_unique<Testing::FrameworkRun>(other);
     EXPECT_EQ(Settings().GetInt(SettingsKey::GDPRStatus, 0), 0);
     EXPECT_EQ(Settings().GetString(SettingsKey::Locale, "US"), "US");

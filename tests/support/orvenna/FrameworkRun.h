@@ -37,6 +37,9 @@ private:
 // Runs a command through the shell and returns what it wrote to standard output; throws
 // std::runtime_error when it exits with another status than 0.
 std::string Shell(const std::string& command);
+// A whole file by its path; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file);
+void WriteText(const std::filesystem::path& file, const std::string& content);
 // Bytes as lower-case hex, and back.
 std::string Hex(const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> FromHex(const std::string& hex);
