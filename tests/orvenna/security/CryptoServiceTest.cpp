@@ -4,13 +4,20 @@
 #include <fstream>
 
 #include "orvenna/base/ServiceLocator.h"
+#include "engine/scene/SceneObject.h"
 #include "orvenna/security/CryptoService.h"
+#include "orvenna/security/EncryptedDataAsset.h"
+#include "orvenna/security/ObjectGraph.h"
+#include "support/orvenna/GraphFixture.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
 
 using Orvenna::Base::Service::ServiceLocator;
 using Orvenna::Security::Bytes;
 using Orvenna::Security::CryptoService;
+using Orvenna::Security::EncryptedDataAsset;
+using Orvenna::Security::EncryptedObjectReference;
+using Orvenna::Security::ObjectGraph;
 using Testing::FromHex;
 using ::testing::HasSubstr;
 using Testing::Hex;
@@ -258,4 +265,88 @@ TEST_F(HybridCipherTest, KeysCanBeRegisteredByHand) {
     crypto->RegisterRSAPublicPem("mine", PublicPem());
     EXPECT_EQ(crypto->DecryptHybridCipher(data, "mine", iv), (Bytes{1, 2, 3}));
     EXPECT_TRUE(crypto->DecryptHybridCipher(data, "mine").empty());  // no IV configured
+}
+
+namespace {
+using namespace GraphFixture;
+
+// An asset of the sample stage, encrypted for the key pair above, and its reference table.
+class EncryptedDataAssetTest : public HybridCipherTest {
+protected:
+    EncryptedDataAssetTest() {
+        Stage stage = SampleStage();
+        asset.typeName = Engine::TypeName<Stage>();
+        asset.assembly = "tests";
+        asset.data = Make(ObjectGraph::Serialize(stage), aesKey, iv);
+    }
+    Engine::SceneObject& Sprite(const char* name) { return Engine::SceneObject::Create(name); }
+
+    Testing::FrameworkRun run{folder.Path() / "data", Settings()};
+    EncryptedDataAsset asset;
+};
+}  // namespace
+
+TEST_F(EncryptedDataAssetTest, ParseRebuildsTheObjectAndPutsBackItsReferences) {
+    Engine::SceneObject& first = Sprite("First");
+    Engine::SceneObject& unused = Sprite("Unused");
+    EncryptedObjectReference one, spare;
+    one.guid = "g-1";
+    one.obj = Engine::Handle<Engine::Object>(&first);
+    spare.guid = "g-9";
+    spare.obj = Engine::Handle<Engine::Object>(&unused);
+    asset.objects = {one, spare};
+
+    auto stage = asset.Parse<Stage>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->title, "Ocean");
+    EXPECT_EQ(stage->icons[0].Object(), &first);
+    EXPECT_EQ(stage->icons[2].Object(), &first);
+    EXPECT_EQ(stage->icons[1].Object(), nullptr);  // g-2 has no row
+    // The unused row went; the used one counts its two uses.
+    ASSERT_EQ(asset.objects.size(), 1u);
+    EXPECT_EQ(asset.objects[0].guid, "g-1");
+    EXPECT_EQ(asset.objects[0].ReferenceCount(), 2);
+
+    EXPECT_THROW(asset.Parse<Node>(), Engine::InvalidCastException);
+    asset.objects.push_back(asset.objects[0]);
+    EXPECT_THROW(asset.Parse(), Engine::ArgumentException);
+}
+
+TEST_F(EncryptedDataAssetTest, DataThatDoesNotDecryptGivesADefaultObject) {
+    for (const Bytes& data : {Bytes{}, Bytes(asset.data.end() - 256, asset.data.end())}) {
+        asset.data = data;
+        auto stage = asset.Parse<Stage>();
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->id, 0);
+        EXPECT_TRUE(stage->icons.empty());
+    }
+    asset.typeName = "Game::Missing";
+    EXPECT_EQ(asset.GetSerializeType(), nullptr);
+    EXPECT_EQ(asset.Parse(), nullptr);
+}
+
+TEST_F(EncryptedDataAssetTest, AGraphThatCannotBeReadGivesNull) {
+    Bytes graph = ObjectGraph::Serialize(*std::make_unique<Stage>(SampleStage()));
+    graph.resize(graph.size() - 3);
+    asset.data = Make(graph, aesKey, iv);
+    EXPECT_EQ(asset.Parse(), nullptr);
+}
+
+TEST_F(EncryptedDataAssetTest, TheTableCountsUsesByGuid) {
+    Engine::SceneObject& sprite = Sprite("Sprite");
+    asset.AddObject("a", &sprite);
+    asset.AddObject("a", &sprite);
+    asset.AddObject("b", &sprite);
+    ASSERT_EQ(asset.objects.size(), 2u);
+    EXPECT_EQ(asset.objects[0].ReferenceCount(), 2);
+    asset.RemoveObject("a");
+    EXPECT_EQ(asset.objects[0].ReferenceCount(), 1);
+    asset.RemoveObject("a");
+    asset.RemoveObject("zzz");
+    ASSERT_EQ(asset.objects.size(), 1u);
+    EXPECT_EQ(asset.objects[0].guid, "b");
+
+    EXPECT_THAT(EncryptedDataAsset::GetTargetFields(asset.GetSerializeType()),
+                ::testing::ElementsAre("id", "title", "speed", "theme", "layout", "icons", "laps"));
+    EXPECT_THAT(EncryptedDataAsset::GetTargetFields(nullptr), ::testing::IsEmpty());
 }
