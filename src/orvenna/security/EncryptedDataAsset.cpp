@@ -104,9 +104,8 @@ std::shared_ptr<Engine::FieldList> EncryptedDataAsset::Parse() {
         }
     }
     ReferenceApplier(table).Apply(*object);
-    std::erase_if(objects, [](const EncryptedObjectReference& row) {
-        return row.ReferenceCount() <= 0;
-    });
+    std::erase_if(objects,
+                  [](const EncryptedObjectReference& row) { return row.ReferenceCount() <= 0; });
     return object;
 }
 

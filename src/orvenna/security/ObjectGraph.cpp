@@ -44,7 +44,8 @@ class Writer {
 public:
     void U8(std::uint8_t v) { out.push_back(v); }
     void U32(std::uint32_t v) {
-        for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<std::uint8_t>(v >> shift));
     }
     void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
     void Text(std::string_view text) {
@@ -126,9 +127,10 @@ public:
         Floats(name, kColor, values, 4);
     }
     void Enum(std::string_view name, int& v, std::span<const std::string_view> names) override {
-        Head(name, kEnum).Text(v >= 0 && static_cast<std::size_t>(v) < names.size()
-                                   ? names[static_cast<std::size_t>(v)]
-                                   : std::string_view());
+        Head(name, kEnum)
+            .Text(v >= 0 && static_cast<std::size_t>(v) < names.size()
+                      ? names[static_cast<std::size_t>(v)]
+                      : std::string_view());
     }
     void Reference(std::string_view, Engine::ReferenceSlot&) override {}
     void Asset(std::string_view, Engine::AssetReferenceBase&) override {}
@@ -327,7 +329,8 @@ public:
             case kList: {
                 const std::uint32_t count = reader_.U32();
                 if (++skipDepth_ > ObjectGraph::kMaxDepth) throw BadGraph{};
-                for (std::uint32_t i = 0; i < count; ++i) SkipValue(static_cast<Kind>(reader_.U8()));
+                for (std::uint32_t i = 0; i < count; ++i)
+                    SkipValue(static_cast<Kind>(reader_.U8()));
                 --skipDepth_;
                 return;
             }
@@ -386,7 +389,8 @@ std::vector<std::uint8_t> ObjectGraph::Serialize(Engine::FieldList& root) {
     Writer out;
     out.U32(0x3147564F);
     out.U32(static_cast<std::uint32_t>(objects.size()));
-    for (const Writer& object : objects) out.out.insert(out.out.end(), object.out.begin(), object.out.end());
+    for (const Writer& object : objects)
+        out.out.insert(out.out.end(), object.out.begin(), object.out.end());
     return std::move(out.out);
 }
 

@@ -36,12 +36,11 @@ public:
     static const Entry* Find(const std::type_info& type);
 };
 
-#define ORVENNA_REGISTER_SERIALIZABLE(Type, assembly)                                        \
-    namespace {                                                                             \
-    [[maybe_unused]] const bool ORVENNA_SERIALIZABLE_CONCAT(registeredSerializable,         \
-                                                            __LINE__) =                     \
-        ::Orvenna::Security::SerializableTypes::Register<Type>(assembly);                   \
-    }                                                                                       \
+#define ORVENNA_REGISTER_SERIALIZABLE(Type, assembly)                                           \
+    namespace {                                                                                 \
+    [[maybe_unused]] const bool ORVENNA_SERIALIZABLE_CONCAT(registeredSerializable, __LINE__) = \
+        ::Orvenna::Security::SerializableTypes::Register<Type>(assembly);                       \
+    }                                                                                           \
     static_assert(true, "")
 #define ORVENNA_SERIALIZABLE_CONCAT_INNER(a, b) a##b
 #define ORVENNA_SERIALIZABLE_CONCAT(a, b) ORVENNA_SERIALIZABLE_CONCAT_INNER(a, b)

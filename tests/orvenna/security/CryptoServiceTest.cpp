@@ -3,14 +3,14 @@
 
 #include <fstream>
 
-#include "orvenna/base/ServiceLocator.h"
 #include "engine/scene/SceneObject.h"
+#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/security/CryptoService.h"
 #include "orvenna/security/EncryptedDataAsset.h"
 #include "orvenna/security/ObjectGraph.h"
-#include "support/orvenna/GraphFixture.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
+#include "support/orvenna/GraphFixture.h"
 
 using Orvenna::Base::Service::ServiceLocator;
 using Orvenna::Security::Bytes;

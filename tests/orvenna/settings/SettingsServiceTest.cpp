@@ -171,3 +171,14 @@ TEST(Base64Test, OnlyWholePaddedGroupsOfTheStandardAlphabetDecode) {
     for (const char* bad : {"Zm9", "Zm9vY===", "Zm=v", "Zm9v\n", "Zm9-", "Zg==Zg=="})
         EXPECT_FALSE(DecodeBase64(bad).has_value()) << bad;
 }
+
+TEST(ShippedSecuritySettingsTest, TheTitlesKeysWork) {
+    const auto build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    Testing::TemporaryFolder folder;
+    Testing::FrameworkRun run(folder.Path(), Testing::ReadText(build / "assets" / "settings.json"));
+    Settings().SetString(SettingsKey::Locale, "DE");
+    EXPECT_EQ(Settings().GetString(SettingsKey::Locale, ""), "DE");
+    auto* crypto = ServiceLocator::Get<CryptoService>();
+    ASSERT_NE(crypto->TryGetRSAParameters("key_0"), nullptr);
+    EXPECT_EQ(crypto->TryGetRSAParameters("key_0")->BlockSize(), 256);
+}
