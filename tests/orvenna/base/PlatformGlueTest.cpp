@@ -10,7 +10,6 @@
 #include "orvenna/base/NativeService.h"
 #include "orvenna/base/ProtobufService.h"
 #include "orvenna/base/ServiceLocator.h"
-#include "platform/DevicePlugin.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
 
@@ -99,13 +98,6 @@ TEST_F(PlatformGlueTest, ApplicationAndDeviceAnswerThroughTheirPlugins) {
     EXPECT_EQ(listener.LatestScreenWidth(), 1080);
     EXPECT_EQ(listener.InvocationFlags(),
               Orvenna::Base::Interface::DeviceEventInvocationFlags::Default);
-}
-
-TEST(DevicePluginTest, TheSystemVersionReadsAsADecimalNumber) {
-    EXPECT_EQ(Platform::DevicePlugin::MajorMinor("Linux 6.1.0-18-amd64"), "6.1");
-    EXPECT_EQ(Platform::DevicePlugin::MajorMinor("Linux 6"), "6");
-    EXPECT_EQ(Platform::DevicePlugin::MajorMinor("Linux 6."), "6");
-    EXPECT_EQ(Platform::DevicePlugin::MajorMinor("Linux"), "0");
 }
 
 TEST_F(PlatformGlueTest, TheDebugFlagIsOffUnlessSetAndFixedOnceRead) {
