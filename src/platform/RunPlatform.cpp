@@ -7,8 +7,10 @@ namespace Platform {
 namespace {
 struct PlatformSlot {
     // The log goes last: a device may still report while it goes.
-    std::unique_ptr<ServiceLog> log;
-    std::unique_ptr<Device> device;
+    std::unique_ptr<ServiceLog> ownedLog;
+    std::unique_ptr<Device> ownedDevice;
+    ServiceLog* log = nullptr;
+    Device* device = nullptr;
 };
 
 PlatformSlot* Find() {
@@ -30,7 +32,15 @@ bool HasRunDevice() {
 }
 
 void InstallRunDevice(std::unique_ptr<Device> device) {
-    Engine::Runtime::Current().Static<PlatformSlot>().device = std::move(device);
+    PlatformSlot& slot = Engine::Runtime::Current().Static<PlatformSlot>();
+    slot.device = device.get();
+    slot.ownedDevice = std::move(device);
+}
+
+void InstallRunDevice(Device& device) {
+    PlatformSlot& slot = Engine::Runtime::Current().Static<PlatformSlot>();
+    slot.ownedDevice.reset();
+    slot.device = &device;
 }
 
 ServiceLog& RunServiceLog() {
@@ -46,7 +56,15 @@ bool HasRunServiceLog() {
 }
 
 void InstallRunServiceLog(std::unique_ptr<ServiceLog> log) {
-    Engine::Runtime::Current().Static<PlatformSlot>().log = std::move(log);
+    PlatformSlot& slot = Engine::Runtime::Current().Static<PlatformSlot>();
+    slot.log = log.get();
+    slot.ownedLog = std::move(log);
+}
+
+void InstallRunServiceLog(ServiceLog& log) {
+    PlatformSlot& slot = Engine::Runtime::Current().Static<PlatformSlot>();
+    slot.ownedLog.reset();
+    slot.log = &log;
 }
 
 }  // namespace Platform
