@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Orvenna {
+
+// The one switch of every debug-only feature: the debug menu and its pages, the error dialog of
+// the exception handler, the skipped update check and the like. Set by whoever starts the run,
+// before anything reads it; false when nobody set it.
+class Debug {
+public:
+    static bool isDebugBuild();
+    // Throws Engine::InvalidOperationException once the flag has been read in this run.
+    static void SetDebugBuild(bool debugBuild);
+};
+
+}  // namespace Orvenna
