@@ -1,14 +1,17 @@
 #include "launcher/Application.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/scene/RunPreferences.h"
+#include "engine/scene/RunTitleSettings.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Screen.h"
 #include "platform/Device.h"
+#include "platform/RunPlatform.h"
 #include "platform/ServiceLog.h"
 #include "platform/UrlOpener.h"
 
@@ -20,6 +23,15 @@ std::uint32_t SeedFrom(const Options& options, const Engine::Clock& clock) {
     // A simulated clock means a rig that must repeat: a fixed seed unless one is given.
     if (clock.IsSimulated()) return 1;
     return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// assets/settings.json from the first content root that has one; none means every default.
+Engine::TitleSettings LoadTitleSettings(const std::vector<std::filesystem::path>& roots) {
+    for (const auto& root : roots) {
+        const auto file = root / "settings.json";
+        if (std::filesystem::exists(file)) return Engine::TitleSettings::Load(file);
+    }
+    return Engine::TitleSettings::FromText("{}", "settings.json");
 }
 
 }  // namespace
@@ -67,8 +79,12 @@ void Application::Start(Engine::Clock& clock) {
         static_cast<float>(options.windowWidth) / Engine::Screen::kWidth, 440);
 
     Engine::InstallRunPreferences(std::make_unique<Engine::Preferences>(device_->DataDir()));
+    Platform::InstallRunDevice(*device_);
+    Platform::InstallRunServiceLog(*services_);
     auto& store = Engine::AssetStore::Current();
     store.SetRoots(options.assets.empty() ? Engine::AssetStore::DefaultRoots() : options.assets);
+    Engine::InstallRunTitleSettings(
+        std::make_unique<Engine::TitleSettings>(LoadTitleSettings(store.Roots())));
     store.InstallSceneSource(runtime_->Scenes());
     runtime_->Scenes().LoadScene(kFirstScene);
 }

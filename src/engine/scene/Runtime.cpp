@@ -68,9 +68,9 @@ Runtime* Runtime::CurrentOrNull() {
 }
 
 void Runtime::SetDevelopmentBuild(bool on) {
-    if (time_.frameCount > 0 && on != developmentBuild_) {
+    if ((developmentBuildRead_ || time_.frameCount > 0) && on != developmentBuild_) {
         throw InvalidOperationException(
-            "The debug-build flag is fixed once the first frame has run.");
+            "The debug-build flag is fixed once it was read or a frame has run.");
     }
     developmentBuild_ = on;
 }

@@ -49,8 +49,12 @@ public:
 
     const Time& GetTime() const { return time_; }
     void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
-    // The debug-build flag: set once, before the first frame, and fixed for the run.
-    bool IsDevelopmentBuild() const { return developmentBuild_; }
+    // The debug-build flag: set by whoever starts the run, and fixed once it has been read or the
+    // first frame has run (setting it again to another value then throws).
+    bool IsDevelopmentBuild() const {
+        developmentBuildRead_ = true;
+        return developmentBuild_;
+    }
     void SetDevelopmentBuild(bool on);
 
     // Frames a second that the presenter paces to; -1 for as fast as possible.
@@ -147,6 +151,7 @@ private:
     bool quitting_ = false;
     bool tearingDown_ = false;
     bool developmentBuild_ = false;
+    mutable bool developmentBuildRead_ = false;
     std::shared_ptr<std::atomic<int>> errorCount_;
     int logListener_ = 0;
 

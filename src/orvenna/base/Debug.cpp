@@ -5,26 +5,14 @@
 
 namespace Orvenna {
 
-namespace {
-struct DebugBuildFlag {
-    bool value = false;
-    bool read = false;
-};
-}  // namespace
-
+// The engine's own flag: one switch for the whole run.
 bool Debug::isDebugBuild() {
     Engine::Runtime* runtime = Engine::Runtime::CurrentOrNull();
-    if (!runtime) return false;
-    DebugBuildFlag& flag = runtime->Static<DebugBuildFlag>();
-    flag.read = true;
-    return flag.value;
+    return runtime && runtime->IsDevelopmentBuild();
 }
 
 void Debug::SetDebugBuild(bool debugBuild) {
-    DebugBuildFlag& flag = Engine::Runtime::Current().Static<DebugBuildFlag>();
-    if (flag.read && flag.value != debugBuild)
-        throw Engine::InvalidOperationException("The debug-build flag is fixed once it was read.");
-    flag.value = debugBuild;
+    Engine::Runtime::Current().SetDevelopmentBuild(debugBuild);
 }
 
 }  // namespace Orvenna

@@ -3,8 +3,8 @@
 namespace Orvenna {
 
 // The one switch of every debug-only feature: the debug menu and its pages, the error dialog of
-// the exception handler, the skipped update check and the like. Set by whoever starts the run,
-// before anything reads it; false when nobody set it.
+// the exception handler, the skipped update check and the like. It is the engine's debug-build
+// flag (Runtime::IsDevelopmentBuild), set by whoever starts the run; false when nobody set it.
 class Debug {
 public:
     static bool isDebugBuild();
