@@ -90,3 +90,24 @@ void DebugMenuService::ApplyDefaultSwitches() {
 }
 
 }  // namespace Orvenna::Base::DebugMenu
+
+namespace Orvenna::Base::DebugMenu {
+
+void DebugMenuService::ShowDebugMessage(std::string message, std::string title) {
+    Engine::Log::Info("{}: {}", title, message);
+    lastMessage_ = std::move(message);
+}
+
+void DebugMenuService::ShowDebugInputBox(std::string title,
+                                         std::function<void(std::string)> onSubmit) {
+    Engine::Log::Info("{}: waiting for input", title);
+    onSubmit_ = std::move(onSubmit);
+}
+
+void DebugMenuService::SubmitDebugInput(const std::string& text) {
+    auto submit = std::move(onSubmit_);
+    onSubmit_ = nullptr;
+    if (submit) submit(text);
+}
+
+}  // namespace Orvenna::Base::DebugMenu

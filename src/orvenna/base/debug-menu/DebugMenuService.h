@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,15 @@ public:
     bool IsDebugFPSShown() const { return fpsShown_; }
     bool IsDebugConsoleShown() const { return consoleShown_; }
 
+    // The menu's message box: shows `message` (with bold and colour tags) under `title`.
+    virtual void ShowDebugMessage(std::string message, std::string title = "Message");
+    const std::string& LastDebugMessage() const { return lastMessage_; }
+    // The menu's text input box; `onSubmit` receives the text once the tester submits it.
+    virtual void ShowDebugInputBox(std::string title, std::function<void(std::string)> onSubmit);
+    bool IsDebugInputBoxShown() const { return static_cast<bool>(onSubmit_); }
+    // Submits the open input box, which closes; nothing when none is open.
+    void SubmitDebugInput(const std::string& text);
+
 private:
     void ApplyDefaultSwitches();
 
@@ -45,6 +55,8 @@ private:
     bool initialized_ = false;
     bool fpsShown_ = false;
     bool consoleShown_ = false;
+    std::string lastMessage_;
+    std::function<void(std::string)> onSubmit_;
 };
 
 // Whether `a` sorts before `b` in the page selector.
