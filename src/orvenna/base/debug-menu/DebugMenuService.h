@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 #include "orvenna/base/Service.h"
 #include "orvenna/base/debug-menu/DebugMenu.h"
 
@@ -39,6 +41,13 @@ public:
     bool IsDebugFPSShown() const { return fpsShown_; }
     bool IsDebugConsoleShown() const { return consoleShown_; }
 
+    // The canvas the debug menu draws on, once its view has made one; null before and after.
+    Engine::SceneObject* DebugMenuCanvas() const { return debugMenuCanvas_.Get(); }
+    void SetDebugMenuCanvas(Engine::SceneObject* canvas) {
+        debugMenuCanvas_ = canvas ? Engine::Handle<Engine::SceneObject>(*canvas)
+                                  : Engine::Handle<Engine::SceneObject>();
+    }
+
     // The menu's message box: shows `message` (with bold and colour tags) under `title`.
     virtual void ShowDebugMessage(std::string message, std::string title = "Message");
     const std::string& LastDebugMessage() const { return lastMessage_; }
@@ -56,6 +65,7 @@ private:
     bool fpsShown_ = false;
     bool consoleShown_ = false;
     std::string lastMessage_;
+    Engine::Handle<Engine::SceneObject> debugMenuCanvas_;
     std::function<void(std::string)> onSubmit_;
 };
 
