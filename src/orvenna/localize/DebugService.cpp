@@ -41,8 +41,7 @@ void DebugService::AddChangeLocaleDebugMenu() {
     std::vector<std::shared_ptr<DebugMenu::IItem>> items;
     for (const std::string& code : locales->GetSupportedLocales()) {
         items.push_back(std::make_shared<DebugMenu::Item>(
-            locales->GetLocaleName(code),
-            DebugMenu::IItem::EntryAction([code](DebugMenu::IItem&) {
+            locales->GetLocaleName(code), DebugMenu::IItem::EntryAction([code](DebugMenu::IItem&) {
                 ServiceLocator::Get<LocaleService>()->SetLocale(code);
             }),
             false));

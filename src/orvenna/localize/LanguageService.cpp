@@ -54,7 +54,8 @@ LanguageType LanguageService::GetLanguageType(const std::string& languageCode) c
 
 LanguageType LanguageService::GetLanguage() {
     const std::string device = GetDeviceLanguageCode();
-    std::string code = ServiceLocator::Get<SettingsService>()->GetString(SettingsKey::Language, device);
+    std::string code =
+        ServiceLocator::Get<SettingsService>()->GetString(SettingsKey::Language, device);
     if (code.empty()) code = device;
     const LanguageType type = GetLanguageType(code);
     const std::vector<LanguageType> supported = GetSupportedLanguages();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "orvenna/base/ServiceLocator.h"
-#include "orvenna/localize/LocalizeSettings.h"
 #include "orvenna/localize/Locales.h"
+#include "orvenna/localize/LocalizeSettings.h"
 #include "orvenna/settings/SettingsService.h"
 #include "platform/Device.h"
 #include "platform/RunPlatform.h"
@@ -15,7 +15,9 @@ using Base::Service::ServiceLocator;
 using Settings::SettingsKey;
 using Settings::SettingsService;
 
-std::string LocaleServiceImplDesktop::GetLocaleCode() { return Platform::RunDevice().Country(); }
+std::string LocaleServiceImplDesktop::GetLocaleCode() {
+    return Platform::RunDevice().Country();
+}
 
 LocaleService::LocaleService() : impl_(std::make_unique<LocaleServiceImplDesktop>()) {}
 
@@ -33,7 +35,8 @@ std::string LocaleService::GetLocaleName(const std::string& code) const {
 
 std::string LocaleService::GetLocale() {
     const std::string device = GetDeviceLocaleCode();
-    std::string code = ServiceLocator::Get<SettingsService>()->GetString(SettingsKey::Locale, device);
+    std::string code =
+        ServiceLocator::Get<SettingsService>()->GetString(SettingsKey::Locale, device);
     if (code.empty()) code = device;
     const std::vector<std::string> supported = GetSupportedLocales();
     return std::find(supported.begin(), supported.end(), code) != supported.end()

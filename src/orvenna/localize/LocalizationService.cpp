@@ -28,7 +28,9 @@ struct ReadOnlyData {
     std::string path;
 };
 
-bool IsRemote(const std::string& path) { return path.find("://") != std::string::npos; }
+bool IsRemote(const std::string& path) {
+    return path.find("://") != std::string::npos;
+}
 
 std::string Join(const std::string& folder, const std::string& name) {
     if (IsRemote(folder)) return folder.ends_with('/') ? folder + name : folder + "/" + name;
@@ -176,8 +178,9 @@ Engine::Task<LocalizationService::Dictionary> LocalizationService::LoadLangFromL
 }
 
 std::string LocalizationService::GetLmsUrl(LanguageType lang, int lmsID) {
-    return fmt::format("https://{}/export/{}?project_id={}", LocalizeSettings::GetLmsHost(),
-                       GetLangFileName(lang), lmsID);
+    const std::string host = LocalizeSettings::GetLmsHost();
+    const std::string base = IsRemote(host) ? host : "https://" + host;
+    return fmt::format("{}/export/{}?project_id={}", base, GetLangFileName(lang), lmsID);
 }
 
 Engine::Task<LocalizationService::Dictionary> LocalizationService::LoadLangFromLMSAsync(
@@ -273,8 +276,7 @@ bool LocalizationService::IsTextFile(std::string_view content) {
             point = (point << 6) | (bytes[i + k] & 0x3F);
         }
         const std::uint32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
-        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return false;
+        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
         i += extra + 1;
     }
     return true;

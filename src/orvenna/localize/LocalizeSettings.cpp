@@ -17,7 +17,8 @@ std::vector<LanguageType> LanguageSettings::SupportedLanguagues() {
     std::vector<LanguageType> languages;
     const Engine::TitleSettings* settings = Settings();
     if (!settings) return languages;
-    for (const std::string& name : settings->GetStringList("LanguageSettings", "SupportedLanguagues"))
+    for (const std::string& name :
+         settings->GetStringList("LanguageSettings", "SupportedLanguagues"))
         if (auto type = ParseLanguageType(name)) languages.push_back(*type);
     return languages;
 }
@@ -48,11 +49,13 @@ double LocalizeSettings::GetLmsTimeoutSeconds() {
 
 bool LocalizeSettings::IsReservedHost(const std::string& host) {
     // The host part only: no port, no path, any case.
-    std::string name = host.substr(0, host.find_first_of(":/"));
+    std::string name = host;
+    if (const std::size_t scheme = name.find("://"); scheme != std::string::npos)
+        name.erase(0, scheme + 3);
+    name = name.substr(0, name.find_first_of(":/"));
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     constexpr std::string_view suffix = ".example";
-    return name == "example" ||
-           (name.size() > suffix.size() && name.ends_with(suffix));
+    return name == "example" || (name.size() > suffix.size() && name.ends_with(suffix));
 }
 
 }  // namespace Orvenna::Localize

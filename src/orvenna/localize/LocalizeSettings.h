@@ -24,7 +24,8 @@ public:
 
 // The title's translation-server settings, under "LocalizeSettings":
 //   "LmsID": 39                     this title's own project; 0 when missing
-//   "LmsHost": "lms.example"        the server; the reserved default is answered from the
+//   "LmsHost": "lms.example"        the server, reached by https, or a base address with its
+//                                   own scheme; the reserved default is answered from the
 //                                   shipped language files, without any traffic
 //   "LmsTimeoutSeconds": 10         real seconds for one export
 class LocalizeSettings {

@@ -74,11 +74,13 @@ void DefaultPrivacySettingsHandler::HanldeApplicationFocused() {
     Platform::RunServiceLog().Write("remoteSettings", "ForceUpdate");
 }
 
-Engine::Observable<Engine::Unit> DefaultPrivacySettingsHandler::OnDataPrivacyUrlFetchedAsObservable() {
+Engine::Observable<Engine::Unit>
+DefaultPrivacySettingsHandler::OnDataPrivacyUrlFetchedAsObservable() {
     return onDataPrivacyUrlFetched_->AsObservable();
 }
 
-Engine::Observable<Engine::Unit> DefaultPrivacySettingsHandler::OnDataPrivacyPageOpenedAsObservable() {
+Engine::Observable<Engine::Unit>
+DefaultPrivacySettingsHandler::OnDataPrivacyPageOpenedAsObservable() {
     return onDataPrivacyPageOpened_->AsObservable();
 }
 

@@ -16,10 +16,10 @@ using Settings::SettingsKey;
 using Settings::SettingsService;
 
 const std::vector<std::string>& GDPRSettings::DefaultGDPRLocales() {
-    static const std::vector<std::string> locales{
-        "LI", "IS", "NO", "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE",
-        "FI", "FR", "DE", "GR", "HU", "IE", "IT", "LV", "LT", "LU", "MT",
-        "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "GB"};
+    static const std::vector<std::string> locales{"LI", "IS", "NO", "AT", "BE", "BG", "HR", "CY",
+                                                  "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU",
+                                                  "IE", "IT", "LV", "LT", "LU", "MT", "NL", "PL",
+                                                  "PT", "RO", "SK", "SI", "ES", "SE", "GB"};
     return locales;
 }
 
@@ -43,20 +43,30 @@ void GDPRService::Store(GDPRStatus status) {
                                                    static_cast<int>(status));
 }
 
-void GDPRService::Consent() { Store(GDPRStatus::CONSENT); }
+void GDPRService::Consent() {
+    Store(GDPRStatus::CONSENT);
+}
 
-void GDPRService::Refuse() { Store(GDPRStatus::NOT_CONSENT); }
+void GDPRService::Refuse() {
+    Store(GDPRStatus::NOT_CONSENT);
+}
 
-bool GDPRService::Refused() { return GetState() == GDPRStatus::NOT_CONSENT; }
+bool GDPRService::Refused() {
+    return GetState() == GDPRStatus::NOT_CONSENT;
+}
 
-bool GDPRService::Needed() { return IsGDPRTargetLocale() && GetState() == GDPRStatus::NOT_SET; }
+bool GDPRService::Needed() {
+    return IsGDPRTargetLocale() && GetState() == GDPRStatus::NOT_SET;
+}
 
 bool GDPRService::Truthy() {
     const GDPRStatus state = GetState();
     return state == GDPRStatus::CONSENT || state == GDPRStatus::NOT_SET;
 }
 
-bool GDPRService::Consented() { return GetState() != GDPRStatus::NOT_SET; }
+bool GDPRService::Consented() {
+    return GetState() != GDPRStatus::NOT_SET;
+}
 
 bool GDPRService::IsGDPRTargetLocale() {
     std::optional<std::vector<std::string>> locales = GDPRSettings::GDPRLocales();

@@ -59,7 +59,9 @@ std::string PrivacySettingsService::GetPrivacyPolicyUrl() {
     return PrivacyPolicyBaseUrl + "/" + code;
 }
 
-void PrivacySettingsService::OpenPrivacyPolicyPage() { Platform::OpenRunUrl(GetPrivacyPolicyUrl()); }
+void PrivacySettingsService::OpenPrivacyPolicyPage() {
+    Platform::OpenRunUrl(GetPrivacyPolicyUrl());
+}
 
 Engine::Task<> PrivacySettingsService::RequestATTrackingAuthorizationAsync(
     std::function<void(bool)> onCompleted) {

@@ -21,8 +21,8 @@ Footer::Pairs Footer::CreateDefaultKeyValues() {
     return {
         {"Device", device.Model()},
         {"OS", device.OsVersion()},
-        {"App", ServiceLocator::Get<Base::Application::ApplicationService>()
-                    ->GetCurrentExternalVersion()},
+        {"App",
+         ServiceLocator::Get<Base::Application::ApplicationService>()->GetCurrentExternalVersion()},
         {"Language", languages->GetLanguageCode(languages->GetLanguage())},
         {"Locale", ServiceLocator::Get<Localize::LocaleService>()->GetDeviceLocaleCode()},
     };

@@ -41,14 +41,17 @@ struct Messages {
 }  // namespace
 
 const std::vector<LanguageType>& Constants::SupportLanguageTypes() {
-    static const std::vector<LanguageType> languages{LanguageType::ENGLISH,
-                                                     LanguageType::JAPANESE};
+    static const std::vector<LanguageType> languages{LanguageType::ENGLISH, LanguageType::JAPANESE};
     return languages;
 }
 
-std::optional<std::string> SupportSettings::GetTo() { return Field("To"); }
+std::optional<std::string> SupportSettings::GetTo() {
+    return Field("To");
+}
 
-std::optional<std::string> SupportSettings::GetProductName() { return Field("ProductName"); }
+std::optional<std::string> SupportSettings::GetProductName() {
+    return Field("ProductName");
+}
 
 std::vector<std::shared_ptr<SupportMessage>>* SupportSettings::GetSupportMessages() {
     return &Engine::Runtime::Current().Static<Messages>().list;
