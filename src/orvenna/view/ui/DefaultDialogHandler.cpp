@@ -64,7 +64,8 @@ void DefaultDialogHandler::SetupDialog(DialogBase& dialog) {
     Engine::Handle<DefaultDialogHandler> self(this);
     Engine::OnDestroyAsObservable(dialog)
         .Subscribe([self, handle] {
-            if (self && handle.Get()) self->DestroyDialog(*handle.Get());
+            // Nothing to tidy when the handler goes in the same teardown.
+            if (self && !self->IsDestroyed() && handle.Get()) self->DestroyDialog(*handle.Get());
         })
         .AddTo(dialog);
     list.push_back(handle);
