@@ -1,6 +1,9 @@
 #include "orvenna/view/ui/DefaultDialogHandler.h"
 
+#include <algorithm>
+
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/reactive/Lifetime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -56,14 +59,25 @@ void DefaultDialogHandler::SetupDialog(DialogBase& dialog) {
             },
             base + settings_.BackKeyPriority())
         .AddTo(dialog);
+    // A dialog may also go with its object (a scene unload, say): it leaves the list then too,
+    // or the background would stay and swallow every touch.
+    Engine::Handle<DefaultDialogHandler> self(this);
+    Engine::OnDestroyAsObservable(dialog)
+        .Subscribe([self, handle] {
+            // Nothing to tidy when the handler goes in the same teardown.
+            if (self && !self->IsDestroyed() && handle.Get()) self->DestroyDialog(*handle.Get());
+        })
+        .AddTo(dialog);
     list.push_back(handle);
     SetupBackground();
 }
 
 void DefaultDialogHandler::DestroyDialog(DialogBase& dialog) {
     auto& list = dialogs_[static_cast<std::size_t>(dialog.GetDialogLevel())];
-    const Engine::Handle<DialogBase> handle(dialog);
-    std::erase_if(list, [&](const Engine::Handle<DialogBase>& d) { return d == handle || !d; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& d) { return d.Get() == &dialog; });
+    if (found == list.end()) return;
+    list.erase(found);
     bool any = false;
     for (auto& level : dialogs_) {
         for (const auto& d : level) any = any || (d && d.Get() != &dialog);

@@ -172,7 +172,7 @@ Engine::Task<bool> Dialog::ShowAsync(DialogCompletionTiming timing,
     }
     DialogTaskCompletionSource source(*this, timing);
     Engine::Task<> show = InternalShowAsync(token);
-    co_return co_await DoDialogTaskAsync(source, std::move(show));
+    co_return co_await DoDialogTaskAsync(source, std::move(show), token);
 }
 
 Engine::Task<bool> Dialog::CloseAsync(DialogCompletionTiming timing,
@@ -191,18 +191,20 @@ Engine::Task<bool> Dialog::CloseAsync(DialogCompletionTiming timing,
     if (!token.CanBeCanceled()) token = DestroyToken();
     DialogTaskCompletionSource source(*this, timing);
     Engine::Task<> close = InternalCloseAsync(token);
-    co_return co_await DoDialogTaskAsync(source, std::move(close));
+    co_return co_await DoDialogTaskAsync(source, std::move(close), token);
 }
 
-Engine::Task<bool> Dialog::DoDialogTaskAsync(DialogTaskCompletionSource source,
-                                             Engine::Task<> task) {
+Engine::Task<bool> Dialog::DoDialogTaskAsync(DialogTaskCompletionSource source, Engine::Task<> task,
+                                             Engine::CancellationToken token) {
     Engine::Handle<Dialog> self(this);
     Watch(std::move(task), self, [](Dialog& dialog) { dialog.Cleanup(); }).Forget();
     bool reached = false;
     bool cancelled = false;
     try {
         co_await source.GetTask();
-        reached = true;
+        // A token cancelled before the timing was seen wins over a per-frame check that came
+        // first: the show or close it cancelled is failing.
+        reached = !token.IsCancellationRequested();
     } catch (const Engine::OperationCanceledException&) {
         cancelled = true;
     } catch (...) {

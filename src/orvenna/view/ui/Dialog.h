@@ -124,7 +124,8 @@ protected:
 private:
     Engine::Task<> LoadDialogAssetsAsync(Engine::CancellationToken token);
     void UnloadDialogAssets();
-    Engine::Task<bool> DoDialogTaskAsync(DialogTaskCompletionSource source, Engine::Task<> task);
+    Engine::Task<bool> DoDialogTaskAsync(DialogTaskCompletionSource source, Engine::Task<> task,
+                                         Engine::CancellationToken token);
     static void PlayCommonSound(int id);
 
     Engine::Tween shownTween_;
