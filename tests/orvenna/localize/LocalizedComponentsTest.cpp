@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "orvenna/localize/LocalizationService.h"
+#include "orvenna/localize/LocalizedComponents.h"
+#include "support/orvenna/LocalizeRun.h"
+
+using namespace Orvenna::Localize;
+using Orvenna::Base::Service::ServiceLocator;
+
+namespace {
+
+class LocalizedComponentsTest : public ::testing::Test {
+protected:
+    LocalizedComponentsTest() {
+        LocalizationService::SetReadOnlyDataPath(content.Path().string());
+        content.Write("lang/en", "\nGREETING=\"Hello [name], [name]!\"\nPLAIN=\"Plain\"\n");
+        content.Write("lang/ja", "\nGREETING=\"こんにちは[name]\"\nPLAIN=\"平文\"\n");
+        content.Write("lang/ko", "\nPLAIN=\"평문\"\n");
+    }
+    void Load(LanguageType lang) {
+        auto task = ServiceLocator::Get<LocalizationService>()->LoadLocalizedTextAsync(lang);
+        ASSERT_TRUE(run.Wait(task));
+    }
+    template <class C>
+    std::pair<Engine::Text*, C*> Make() {
+        Engine::SceneObject& object = Engine::SceneObject::Create("Label");
+        Engine::Text& text = object.AddComponent<Engine::Text>();
+        return {&text, &object.AddComponent<C>()};
+    }
+
+    Testing::TemporaryFolder folder;
+    Testing::TemporaryFolder content;
+    Testing::LocalizeRun run{folder.Path() / "data"};
+};
+
+}  // namespace
+
+TEST_F(LocalizedComponentsTest, TextFillsEveryPlaceholderAndFollowsEachLoad) {
+    Load(LanguageType::ENGLISH);
+    auto [text, localized] = Make<LocalizedText>();
+    localized->SetKey("GREETING");
+    run.Rig().Frame();
+    EXPECT_EQ(text->GetText(), "Hello [name], [name]!");  // a name without a value stays
+    localized->SetValue("name", "Ada");
+    EXPECT_EQ(text->GetText(), "Hello Ada, Ada!");
+    run.device.language = "ja";
+    Load(LanguageType::JAPANESE);
+    EXPECT_EQ(text->GetText(), "こんにちはAda");
+    localized->SetKey("");
+    localized->Text();
+    EXPECT_EQ(text->GetText(), "Localized text not found");
+}
+
+TEST_F(LocalizedComponentsTest, AComponentStartedAfterThreeLoadsShowsTheLatest) {
+    for (const auto& [code, lang] : {std::pair{"en", LanguageType::ENGLISH},
+                                     {"ko", LanguageType::KOREAN},
+                                     {"ja", LanguageType::JAPANESE}}) {
+        run.device.language = code;
+        Load(lang);
+    }
+    auto [text, localized] = Make<LocalizedText>();
+    localized->SetKey("PLAIN");
+    run.Rig().Frame();
+    EXPECT_EQ(text->GetText(), "平文");
+}
+
+TEST_F(LocalizedComponentsTest, RawTextTakesTheFirstEntryOfTheLanguageElseTheDefault) {
+    Engine::SceneObject& object = Engine::SceneObject::Create("Raw");
+    Engine::Text& text = object.AddComponent<Engine::Text>();
+    auto& raw = object.AddComponent<LocalizedRawText>();
+    // Fields as a template sets them.
+    struct Setter : LocalizedRawText {
+        static void Fill(LocalizedRawText& raw) {
+            auto& self = static_cast<Setter&>(raw);
+            self.defaultText = "Default\\nline";
+            LocalizeTextData first, second, unset, empty;
+            first.language = LanguageType::JAPANESE;
+            first.text = "最初";
+            second.language = LanguageType::JAPANESE;
+            second.text = "二番目";
+            unset.language = LanguageType::KOREAN;
+            unset.textIsNull = true;
+            empty.language = LanguageType::ZH_HANS;
+            self.localizeDatas = {first, second, unset, empty};
+        }
+    };
+    Setter::Fill(raw);
+    run.Rig().Frame();
+    EXPECT_EQ(text.GetText(), "Default\nline");
+    EXPECT_EQ(raw.GetLocalizedText(LanguageType::JAPANESE), "最初");
+    EXPECT_EQ(raw.GetLocalizedText(LanguageType::KOREAN), "Default\\nline");
+    EXPECT_EQ(raw.GetLocalizedText(LanguageType::ZH_HANS), "");
+    run.device.language = "ja";
+    Load(LanguageType::JAPANESE);
+    EXPECT_EQ(text.GetText(), "最初");
+}
