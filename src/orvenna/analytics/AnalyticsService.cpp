@@ -4,8 +4,8 @@
 
 #include "engine/async/Tasks.h"
 #include "engine/core/Exception.h"
-#include "orvenna/analytics/ConsentGate.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/privacy/GDPRService.h"
 
 namespace Orvenna::Analytics {
 
@@ -25,10 +25,10 @@ void AnalyticsService::Initialize() {
 }
 
 Engine::Task<bool> AnalyticsService::PrepareForGDPRConsentAsync() {
-    auto* gate = Base::Service::ServiceLocator::Get<ConsentGate>();
+    auto* gate = Base::Service::ServiceLocator::Get<Privacy::GDPRService>();
     if (!gate) {
         throw Engine::InvalidOperationException(
-            "No consent gate is registered: analytics stays unprepared.");
+            "The consent service could not be made: analytics stays unprepared.");
     }
     const bool consented = co_await gate->HasConsentedAsync();
     hasConfirmed_ = true;

@@ -6,7 +6,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/RunTitleSettings.h"
 #include "orvenna/adjust/AdjustService.h"
-#include "orvenna/analytics/ConsentGate.h"
+#include "orvenna/privacy/GDPRService.h"
 #include "orvenna/base/ServiceLocator.h"
 
 namespace Orvenna::Ads::Max {
@@ -181,8 +181,8 @@ void AdsServiceMax::OnSdkInitializedEvent() {
 }
 
 Engine::Task<> AdsServiceMax::SetGDPRConsent() {
-    auto* gate = ServiceLocator::Get<Analytics::ConsentGate>();
-    if (!gate) throw Engine::InvalidOperationException("No consent gate is registered.");
+    auto* gate = ServiceLocator::Get<Privacy::GDPRService>();
+    if (!gate) throw Engine::InvalidOperationException("The consent service could not be made.");
     const bool consented =
         co_await Engine::Tasks::WithCancellation(gate->HasConsentedAsync(), DestroyToken());
     Sdk().SetHasUserConsent(consented);

@@ -4,6 +4,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
+#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/ads/AdStatesDisplay.h"
 #include "orvenna/adjust/AdjustService.h"
 #include "orvenna/analytics/AnalyticsService.h"
@@ -46,6 +47,7 @@ protected:
         Debug::SetDebugBuild(debug);
         gate.Install();
         gate.Answer(true);
+        run.Rig().Frame();
         auto* hub = ServiceLocator::Get<Analytics::AnalyticsService>();
         hub->OnEventRequestedAsObservable()
             .Subscribe([](const Analytics::PlainEvent& e) {
@@ -82,7 +84,7 @@ protected:
 
     Testing::TemporaryFolder folder;
     Testing::FrameworkRun run{folder.Path(), kSettings};
-    Testing::TestConsentGate gate;
+    Testing::TestConsentGate gate{kSettings};
     RecordingAds* ads = nullptr;
 };
 

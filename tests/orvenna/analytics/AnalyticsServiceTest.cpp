@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Exception.h"
+#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/adjust/AdjustService.h"
 #include "orvenna/analytics/AnalyticsService.h"
 #include "orvenna/firebase/AnalyticsEventFilterSettings.h"
@@ -40,7 +41,7 @@ protected:
 
     Testing::TemporaryFolder folder;
     Testing::FrameworkRun run{folder.Path()};
-    Testing::TestConsentGate gate;
+    Testing::TestConsentGate gate{Testing::FrameworkRun::kSettings};
     std::vector<std::string> seen;
 };
 
@@ -54,8 +55,8 @@ TEST_F(AnalyticsServiceTest, SendsWaitForTheAnswerAndReachLateSubscribersInOrder
     EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(Hub().HasConfirmed());
 
+    // The answer, then the waiting sends, in the first update after it.
     gate.Answer(false);
-    EXPECT_THAT(seen, ElementsAre("prepared:0"));
     run.Rig().Frame();
     EXPECT_THAT(seen, ElementsAre("prepared:0", "AdI/ad_i", "PlayScore/play_score_003=120"));
 
@@ -65,13 +66,14 @@ TEST_F(AnalyticsServiceTest, SendsWaitForTheAnswerAndReachLateSubscribersInOrder
     Hub().OnEventRequestedAsObservable().Subscribe(
         [&late](const PlainEvent& e) { late.push_back(e->Name()); }).AddTo(Hub());
     EXPECT_THAT(late, ElementsAre("ad_i", "custom"));
-    EXPECT_EQ(gate.waits, 1);
     Hub().Initialize();
-    EXPECT_EQ(gate.waits, 1);
+    run.Rig().Frames(2);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "prepared:0"), 1);
 }
 
 TEST_F(AnalyticsServiceTest, NamesAreFormattedByTheTable) {
     gate.Answer(true);
+    run.Rig().Frame();
     Watch();
     Hub().SendEventForPlayStart(7);
     Hub().SendEventForPlayStart(1234);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Runtime.h"
+#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/adjust/AdjustService.h"
 #include "orvenna/analytics/AnalyticsService.h"
 #include "orvenna/firebase/FirebaseAnalyticsService.h"
@@ -49,7 +50,7 @@ protected:
 
     Testing::TemporaryFolder folder;
     Testing::FrameworkRun run{folder.Path(), kSettings};
-    Testing::TestConsentGate gate;
+    Testing::TestConsentGate gate{kSettings};
 };
 
 }  // namespace
@@ -108,6 +109,7 @@ TEST_F(ProviderConsentTest, NothingStartsOrSendsBeforeTheAnswerThenDecisionConne
 
 TEST_F(ProviderConsentTest, RefusalIsToldFirstAndEventsStillFlow) {
     gate.Answer(false);
+    run.Rig().Frame();
     Hub().SendEvent(Key::AdI);
     EXPECT_THAT(Of("tenjin"), ElementsAre(R"(GetInstance ["<redacted>"])", "OptOut []",
                                           "Connect []", R"(SendEvent ["ad_i"])"));
@@ -140,6 +142,7 @@ TEST_F(ProviderConsentTest, ResumeAfterPauseRepeatsTheDecisionOnlyOnceAnswered) 
     run.Rig().Frame();
     EXPECT_THAT(Of("adjust"), IsEmpty());
     gate.Answer(false);
+    run.Rig().Frame();
     runtime.SetPaused(false);  // a resume without a pause does nothing
     runtime.SetPaused(true);
     runtime.SetPaused(false);
@@ -154,6 +157,7 @@ TEST_F(ProviderConsentTest, ResumeAfterPauseRepeatsTheDecisionOnlyOnceAnswered) 
 
 TEST_F(ProviderConsentTest, AdjustTracksOnlyNamesWithATokenAndGameAnalyticsSplitsAdNames) {
     gate.Answer(true);
+    run.Rig().Frame();
     for (const char* name : {"play_start_021", "adimp_i_show_try", "ad_interstitial_debug",
                              "ad_rewarded_video_reward03"}) {
         Hub().SendEvent(Key::Interstitial, std::string(name));
@@ -175,6 +179,7 @@ TEST_F(ProviderConsentTest, CrashReportingStartsOnceWithTagsAndCancelsWhenDestro
     auto second = sentry.InitializeAsync("", true);
     EXPECT_TRUE(second.IsCompletedSuccessfully());
     gate.Answer(true);
+    run.Rig().Frame();
     EXPECT_TRUE(sentry.IsInitialized());
     sentry.Sdk().CaptureMessage("boom");
     EXPECT_THAT(Of("sentry").back(),
@@ -185,7 +190,7 @@ TEST_F(ProviderConsentTest, CrashReportingStartsOnceWithTagsAndCancelsWhenDestro
 TEST(SentryServiceTest, ALazyStartCancelledByDestructionFailsAndStartsNothing) {
     Testing::TemporaryFolder folder;
     Testing::FrameworkRun run{folder.Path(), kSettings};
-    Testing::TestConsentGate gate;
+    Testing::TestConsentGate gate{kSettings};
     gate.Install();
     auto& sentry = *ServiceLocator::Get<Sentry::SentryService>();
     auto start = sentry.InitializeAsync("", true);
@@ -198,6 +203,7 @@ TEST(SentryServiceTest, ALazyStartCancelledByDestructionFailsAndStartsNothing) {
         EXPECT_THAT(Engine::MessageOf(error), HasSubstr("InitializeAsync was canceled."));
     }
     gate.Answer(true);
+    run.Rig().Frame();
     EXPECT_THAT(Calls(run.ServiceLines(), "sentry"), IsEmpty());
 }
 

@@ -3,28 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/async/TaskCompletionSource.h"
-#include "orvenna/analytics/ConsentGate.h"
-#include "orvenna/base/ServiceLocator.h"
-
 namespace Testing {
 
-// A consent gate the test answers: every wait ends when Answer is called, on that call.
-class TestConsentGate final : public Orvenna::Analytics::ConsentGate {
+// Makes the run's device country a consent country with no answer stored, so that every consent
+// wait holds until Answer stores the user's answer through the consent service; the waits end
+// at the next frame's update. `settingsJson` is the run's title settings, which this replaces.
+class TestConsentGate {
 public:
-    ConsentGate* AsService() override { return this; }
-    Engine::Task<bool> HasConsentedAsync() override {
-        ++waits;
-        return answer_.GetTask();
-    }
-    void Answer(bool consented) { answer_.TrySetResult(consented); }
-    // Registers this gate in the run's service locator.
-    void Install() { Orvenna::Base::Service::ServiceLocator::Add<ConsentGate>(this); }
-
-    int waits = 0;
+    explicit TestConsentGate(std::string settingsJson) : settings_(std::move(settingsJson)) {}
+    void Install();
+    void Answer(bool consented);
 
 private:
-    Engine::TaskCompletionSource<bool> answer_;
+    std::string settings_;
 };
 
 // The service-log lines of one SDK, in order, as "call [args]" texts: `Calls(lines, "tenjin")`
