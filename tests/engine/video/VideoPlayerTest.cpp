@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <thread>
+
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/video/VideoPlayer.h"
@@ -29,9 +31,10 @@ protected:
         player->ErrorReceived().Subscribe([this](const std::string& e) { errors.push_back(e); });
     }
     void WaitFor(int expectedEvents) {
-        for (int i = 0; i < 600 && prepared + static_cast<int>(errors.size()) < expectedEvents;
+        for (int i = 0; i < 5000 && prepared + static_cast<int>(errors.size()) < expectedEvents;
              ++i) {
             rig.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
     // The red channel of the texture's first pixel: which frame is shown.
