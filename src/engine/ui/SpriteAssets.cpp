@@ -101,7 +101,18 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
     AtlasData data;
     ReadJsonFields(file.ReadAll(), data, file.name);
     if (data.picture.empty()) throw LoadException(fmt::format("{}: picture: missing", file.name));
-    const auto picture = file.path.parent_path() / data.picture;
+    auto picture = file.path.parent_path() / data.picture;
+    // A picture made by the build lies in another root than its hand-written atlas.
+    if (!std::filesystem::is_regular_file(picture)) {
+        const auto slash = file.address.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : file.address.substr(0, slash + 1);
+        for (const auto& root : AssetStore::Current().Roots()) {
+            if (std::filesystem::is_regular_file(root / (folder + data.picture))) {
+                picture = root / (folder + data.picture);
+                break;
+            }
+        }
+    }
     if (!std::filesystem::is_regular_file(picture)) {
         throw LoadException(
             fmt::format("{}: picture: no file '{}' beside the atlas", file.name, data.picture));
