@@ -13,7 +13,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kImpressionRevenue = 0.0012;
 constexpr std::string_view kNetwork = "Desktop Placeholder";
 
-int FramesOf(double seconds) { return std::max(1, static_cast<int>(seconds / kFrameSeconds)); }
+int FramesOf(double seconds) {
+    return std::max(1, static_cast<int>(seconds / kFrameSeconds));
+}
 
 template <class F, class... A>
 void Raise(const F& callback, const A&... args) {
@@ -59,8 +61,8 @@ void DesktopAdSdk::ShowBanner(const std::string& unit) {
     Later(
         [this, unit] {
             if (!bannerShown_) return;
-            Raise(callbacks_.banner.revenuePaid, AdInfo{unit, std::string(kNetwork), "default",
-                                                        kImpressionRevenue});
+            Raise(callbacks_.banner.revenuePaid,
+                  AdInfo{unit, std::string(kNetwork), "default", kImpressionRevenue});
         },
         1);
 }
@@ -111,7 +113,9 @@ void DesktopAdSdk::LoadInterstitial(const std::string& unit) {
     RunServiceLog().Write(kSdk, "LoadInterstitial", {unit});
     Load(callbacks_.interstitial, unit, interstitialReady_);
 }
-bool DesktopAdSdk::IsInterstitialReady(const std::string&) { return interstitialReady_; }
+bool DesktopAdSdk::IsInterstitialReady(const std::string&) {
+    return interstitialReady_;
+}
 void DesktopAdSdk::ShowInterstitial(const std::string& unit, const std::string& placement) {
     RunServiceLog().Write(kSdk, "ShowInterstitial", {unit, placement});
     Show(callbacks_.interstitial, unit, placement, interstitialReady_, false);
@@ -120,12 +124,18 @@ void DesktopAdSdk::LoadRewardedAd(const std::string& unit) {
     RunServiceLog().Write(kSdk, "LoadRewardedAd", {unit});
     Load(callbacks_.rewarded, unit, rewardedReady_);
 }
-bool DesktopAdSdk::IsRewardedAdReady(const std::string&) { return rewardedReady_; }
+bool DesktopAdSdk::IsRewardedAdReady(const std::string&) {
+    return rewardedReady_;
+}
 void DesktopAdSdk::ShowRewardedAd(const std::string& unit, const std::string& placement) {
     RunServiceLog().Write(kSdk, "ShowRewardedAd", {unit, placement});
     Show(callbacks_.rewarded, unit, placement, rewardedReady_, true);
 }
-void DesktopAdSdk::ShowMediationDebugger() { RunServiceLog().Write(kSdk, "ShowMediationDebugger"); }
-std::string DesktopAdSdk::CountryCode() { return RunDevice().Country(); }
+void DesktopAdSdk::ShowMediationDebugger() {
+    RunServiceLog().Write(kSdk, "ShowMediationDebugger");
+}
+std::string DesktopAdSdk::CountryCode() {
+    return RunDevice().Country();
+}
 
 }  // namespace Platform

@@ -35,7 +35,8 @@ class AdSdk {
 public:
     virtual ~AdSdk() = default;
     virtual AdSdkCallbacks& Callbacks() = 0;
-    virtual void SetAudienceNetworkDataProcessingOptions(const std::vector<std::string>& options) = 0;
+    virtual void SetAudienceNetworkDataProcessingOptions(
+        const std::vector<std::string>& options) = 0;
     virtual void SetSdkKey(const std::string& key) = 0;
     virtual void InitializeSdk() = 0;
     virtual void SetHasUserConsent(bool consent) = 0;

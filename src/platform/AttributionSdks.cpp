@@ -21,9 +21,15 @@ std::string_view LogLevelName(AdjustConfig::LogLevel level) {
 DesktopTenjinSdk::DesktopTenjinSdk(const std::string& apiKey) {
     RunServiceLog().Write(kTenjin, "GetInstance", {ServiceLog::Secret(apiKey)});
 }
-void DesktopTenjinSdk::OptIn() { RunServiceLog().Write(kTenjin, "OptIn"); }
-void DesktopTenjinSdk::OptOut() { RunServiceLog().Write(kTenjin, "OptOut"); }
-void DesktopTenjinSdk::Connect() { RunServiceLog().Write(kTenjin, "Connect"); }
+void DesktopTenjinSdk::OptIn() {
+    RunServiceLog().Write(kTenjin, "OptIn");
+}
+void DesktopTenjinSdk::OptOut() {
+    RunServiceLog().Write(kTenjin, "OptOut");
+}
+void DesktopTenjinSdk::Connect() {
+    RunServiceLog().Write(kTenjin, "Connect");
+}
 void DesktopTenjinSdk::SendEvent(const std::string& name) {
     RunServiceLog().Write(kTenjin, "SendEvent", {name});
 }
@@ -31,9 +37,8 @@ void DesktopTenjinSdk::SendEvent(const std::string& name, const std::string& val
     RunServiceLog().Write(kTenjin, "SendEvent", {name, value});
 }
 void DesktopTenjinSdk::Transaction(const std::string& productId, const std::string& currencyCode,
-                                   int quantity, double unitPrice,
-                                   const std::string& transactionId, const std::string& receipt,
-                                   const std::string& signature) {
+                                   int quantity, double unitPrice, const std::string& transactionId,
+                                   const std::string& receipt, const std::string& signature) {
     RunServiceLog().Write(kTenjin, "Transaction",
                           {productId, currencyCode, quantity, unitPrice, transactionId,
                            ServiceLog::Secret(receipt), ServiceLog::Secret(signature)});

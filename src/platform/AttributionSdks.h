@@ -63,8 +63,8 @@ public:
     void SendEvent(const std::string& name) override;
     void SendEvent(const std::string& name, const std::string& value) override;
     void Transaction(const std::string& productId, const std::string& currencyCode, int quantity,
-                     double unitPrice, const std::string& transactionId,
-                     const std::string& receipt, const std::string& signature) override;
+                     double unitPrice, const std::string& transactionId, const std::string& receipt,
+                     const std::string& signature) override;
 };
 
 class DesktopAdjustSdk final : public AdjustSdk {

@@ -26,9 +26,8 @@ std::string_view ActionName(GAAdAction action) {
     return kNames[static_cast<int>(action)];
 }
 std::string_view TypeName(GAAdType type) {
-    static constexpr std::string_view kNames[] = {"Undefined", "Video",        "RewardedVideo",
-                                                  "Playable",  "Interstitial", "OfferWall",
-                                                  "Banner"};
+    static constexpr std::string_view kNames[] = {
+        "Undefined", "Video", "RewardedVideo", "Playable", "Interstitial", "OfferWall", "Banner"};
     return kNames[static_cast<int>(type)];
 }
 }  // namespace
@@ -43,7 +42,9 @@ void DesktopGameAnalyticsSdk::Initialize() {
     values_ = ReadRemoteSection("gameAnalytics");
     Later([this] { ready_ = true; });
 }
-void DesktopGameAnalyticsSdk::StartSession() { RunServiceLog().Write(kSdk, "StartSession"); }
+void DesktopGameAnalyticsSdk::StartSession() {
+    RunServiceLog().Write(kSdk, "StartSession");
+}
 void DesktopGameAnalyticsSdk::NewDesignEvent(const std::string& name) {
     RunServiceLog().Write(kSdk, "NewDesignEvent", {name});
 }
@@ -55,8 +56,7 @@ void DesktopGameAnalyticsSdk::NewProgressionEvent(GAProgressionStatus status,
     RunServiceLog().Write(kSdk, "NewProgressionEvent", {StatusName(status), progression});
 }
 void DesktopGameAnalyticsSdk::NewAdEvent(GAAdAction action, GAAdType type,
-                                         const std::string& sdkName,
-                                         const std::string& placement) {
+                                         const std::string& sdkName, const std::string& placement) {
     RunServiceLog().Write(kSdk, "NewAdEvent",
                           {ActionName(action), TypeName(type), sdkName, placement});
 }
@@ -78,6 +78,8 @@ std::string DesktopGameAnalyticsSdk::GetABTestingVariantId() {
     return ready_ ? Find("ABTestingVariantId", "") : "";
 }
 
-GameAnalyticsSdk& RunGameAnalyticsSdk() { return *Engine::Runtime::Current().Static<RunSdk>().sdk; }
+GameAnalyticsSdk& RunGameAnalyticsSdk() {
+    return *Engine::Runtime::Current().Static<RunSdk>().sdk;
+}
 
 }  // namespace Platform

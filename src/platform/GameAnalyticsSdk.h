@@ -18,7 +18,8 @@ public:
     virtual void StartSession() = 0;
     virtual void NewDesignEvent(const std::string& name) = 0;
     virtual void NewDesignEvent(const std::string& name, float value) = 0;
-    virtual void NewProgressionEvent(GAProgressionStatus status, const std::string& progression) = 0;
+    virtual void NewProgressionEvent(GAProgressionStatus status,
+                                     const std::string& progression) = 0;
     virtual void NewAdEvent(GAAdAction action, GAAdType type, const std::string& sdkName,
                             const std::string& placement) = 0;
     virtual bool IsRemoteConfigsReady() = 0;

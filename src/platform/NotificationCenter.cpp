@@ -15,10 +15,10 @@ void DesktopNotificationCenter::RegisterChannel(const NotificationChannel& chann
 }
 void DesktopNotificationCenter::SendNotification(const LocalNotification& notification,
                                                  const std::string& channelId) {
-    RunServiceLog().Write(kSdk, "SendNotification",
-                          {channelId, notification.text, notification.smallIcon,
-                           notification.largeIcon, notification.number,
-                           notification.fireTimeUtcMs});
+    RunServiceLog().Write(
+        kSdk, "SendNotification",
+        {channelId, notification.text, notification.smallIcon, notification.largeIcon,
+         notification.number, notification.fireTimeUtcMs});
 }
 void DesktopNotificationCenter::CancelAllScheduledNotifications() {
     RunServiceLog().Write(kSdk, "CancelAllScheduledNotifications");

@@ -21,7 +21,8 @@ void DesktopSentrySdk::CaptureMessage(const std::string& message) {
     SentryEvent event{message, {}};
     if (options_.beforeSend) event = options_.beforeSend(std::move(event));
     std::string tags;
-    for (const auto& [key, value] : event.tags) tags += (tags.empty() ? "" : ",") + key + "=" + value;
+    for (const auto& [key, value] : event.tags)
+        tags += (tags.empty() ? "" : ",") + key + "=" + value;
     RunServiceLog().Write("sentry", "CaptureMessage", {event.message, tags});
 }
 

@@ -13,7 +13,9 @@ Engine::Task<> RunLater(std::function<void()> action, int frames) {
 }
 }  // namespace
 
-StandInFaults& RunStandInFaults() { return Engine::Runtime::Current().Static<StandInFaults>(); }
+StandInFaults& RunStandInFaults() {
+    return Engine::Runtime::Current().Static<StandInFaults>();
+}
 
 void Later(std::function<void()> action, int frames) {
     RunLater(std::move(action), frames).Forget();

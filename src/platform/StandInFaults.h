@@ -7,13 +7,13 @@ namespace Platform {
 // What the desktop stand-ins of the vendors' SDKs are told to get wrong in this run, for tests:
 // each switch makes the matching step report a failure instead of success. All off by default.
 struct StandInFaults {
-    bool adSdkStart = false;        // the ad SDK never reports that it has initialised
-    bool adLoad = false;            // ad loads fail
-    bool adShow = false;            // full-screen ads fail to display
-    bool remoteConfigFetch = false; // the remote-configuration fetch fails
+    bool adSdkStart = false;         // the ad SDK never reports that it has initialised
+    bool adLoad = false;             // ad loads fail
+    bool adShow = false;             // full-screen ads fail to display
+    bool remoteConfigFetch = false;  // the remote-configuration fetch fails
     bool remoteConfigActivate = false;
-    bool messagingStart = false;    // the messaging SDK's type cannot be initialised
-    bool pushPermission = false;    // the device denies notifications
+    bool messagingStart = false;  // the messaging SDK's type cannot be initialised
+    bool pushPermission = false;  // the device denies notifications
     // Seconds a full-screen ad stays up before the stand-in closes it by itself; the rewarded
     // video grants its reward only when this is at least its length.
     double adCloseAfterSeconds = 1.0;

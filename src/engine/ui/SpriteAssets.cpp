@@ -105,7 +105,8 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
     // A picture made by the build lies in another root than its hand-written atlas.
     if (!std::filesystem::is_regular_file(picture)) {
         const auto slash = file.address.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : file.address.substr(0, slash + 1);
+        const std::string folder =
+            slash == std::string::npos ? "" : file.address.substr(0, slash + 1);
         for (const auto& root : AssetStore::Current().Roots()) {
             if (std::filesystem::is_regular_file(root / (folder + data.picture))) {
                 picture = root / (folder + data.picture);

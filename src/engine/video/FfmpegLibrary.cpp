@@ -67,8 +67,7 @@ FfmpegLibrary Load() {
     ENGINE_BIND(scale, sws_scale);
     ENGINE_BIND(scale, sws_freeContext);
 #undef ENGINE_BIND
-    loadSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return f;
 }
 }  // namespace
@@ -88,7 +87,9 @@ const FfmpegLibrary& FfmpegLibrary::Get() {
     return library;
 }
 
-double FfmpegLibrary::LoadSeconds() { return loadSeconds; }
+double FfmpegLibrary::LoadSeconds() {
+    return loadSeconds;
+}
 
 std::string FfmpegLibrary::ErrorText(int code) const {
     char text[128] = {};

@@ -118,9 +118,9 @@ VideoDecoder::VideoDecoder(std::vector<std::uint8_t> clip) : state_(std::make_un
         throw LoadException(fmt::format("The video clip's size {} x {} is out of range.",
                                         s.codec->width, s.codec->height));
     }
-    s.scale = f.sws_getContext(s.codec->width, s.codec->height, s.codec->pix_fmt, s.codec->width,
-                               s.codec->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                               nullptr);
+    s.scale =
+        f.sws_getContext(s.codec->width, s.codec->height, s.codec->pix_fmt, s.codec->width,
+                         s.codec->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scale) throw LoadException("The video clip's pixel format cannot be converted.");
     s.packet = f.av_packet_alloc();
     s.frame = f.av_frame_alloc();
@@ -128,8 +128,12 @@ VideoDecoder::VideoDecoder(std::vector<std::uint8_t> clip) : state_(std::make_un
 
 VideoDecoder::~VideoDecoder() = default;
 
-int VideoDecoder::Width() const { return state_->codec->width; }
-int VideoDecoder::Height() const { return state_->codec->height; }
+int VideoDecoder::Width() const {
+    return state_->codec->width;
+}
+int VideoDecoder::Height() const {
+    return state_->codec->height;
+}
 
 bool VideoDecoder::NextFrame(std::vector<std::uint8_t>& rgba, double& seconds) {
     State& s = *state_;

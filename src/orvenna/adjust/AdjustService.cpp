@@ -66,9 +66,8 @@ void AdjustService::Initialize() {
         .Subscribe([this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); })
         .AddTo(*this);
     hub->OnEventWithPurchaseInfoAsObservable()
-        .Subscribe([this](const Analytics::PurchaseEvent& e) {
-            SendTransaction(e->Name(), e->Value());
-        })
+        .Subscribe(
+            [this](const Analytics::PurchaseEvent& e) { SendTransaction(e->Name(), e->Value()); })
         .AddTo(*this);
     isInitialized_ = true;
 }

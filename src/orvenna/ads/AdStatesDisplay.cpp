@@ -14,7 +14,9 @@
 namespace Orvenna::Ads {
 
 namespace {
-AdsService* Service() { return Base::Service::ServiceLocator::Get<AdsService>(); }
+AdsService* Service() {
+    return Base::Service::ServiceLocator::Get<AdsService>();
+}
 AdState StateOf(int slot) {
     AdsService* ads = Service();
     if (!ads) return AdState::NotReady;
@@ -78,7 +80,8 @@ Engine::SceneObject& AdStatesDisplay::CreateAdStatesRoot(Engine::SceneObject& pa
     auto& target = root.AddComponent<Engine::UiImage>();
     target.SetColor(Engine::Color::Clear());
     auto& button = root.AddComponent<Engine::Button>();
-    const int id = button.OnClick().Subscribe([this] { onAdStatesClicked_.OnNext(Engine::Unit{}); });
+    const int id =
+        button.OnClick().Subscribe([this] { onAdStatesClicked_.OnNext(Engine::Unit{}); });
     (void)id;
     return root;
 }
@@ -104,9 +107,7 @@ void AdStatesDisplay::SubscribeForAdStates() {
     for (int slot = 0; slot < 3; ++slot) {
         watches.push_back(Engine::EveryValueChanged([slot] { return StateOf(slot); }));
     }
-    Engine::Merge(std::move(watches))
-        .Subscribe([this](AdState) { UpdateStates(); })
-        .AddTo(*this);
+    Engine::Merge(std::move(watches)).Subscribe([this](AdState) { UpdateStates(); }).AddTo(*this);
 }
 
 }  // namespace Orvenna::Ads

@@ -40,7 +40,9 @@ std::int64_t AdsService::NowMs() {
     return Engine::Runtime::Current().GetClock().UtcMilliseconds();
 }
 
-void AdsService::UpdateInterstitialAdLastShownTime() { interstitialAdLastShownTime_ = NowMs(); }
+void AdsService::UpdateInterstitialAdLastShownTime() {
+    interstitialAdLastShownTime_ = NowMs();
+}
 
 void AdsService::Start() {
     AddDebugMenu();

@@ -51,8 +51,9 @@ void AnalyticsService::Publish(Engine::ReplaySubject<EventRecord<T>>& stream, Ev
                                std::string name, T value) {
     auto record = std::make_shared<const AnalyticsEventInfo<T>>(AnalyticsSettings::KeyName(key),
                                                                 std::move(name), std::move(value));
-    PublishWhenPrepared(this, DestroyToken(), [&stream, record] { stream.OnNext(record); })
-        .Forget();
+    PublishWhenPrepared(this, DestroyToken(), [&stream, record] {
+        stream.OnNext(record);
+    }).Forget();
 }
 
 void AnalyticsService::SendEvent(EventKey eventKey) {
@@ -74,14 +75,17 @@ std::string AnalyticsService::FormattedName(EventKey key,
     return AnalyticsSettings::Format(AnalyticsSettings::EventText(key), arguments);
 }
 
-void AnalyticsService::SendEventForTutorialStart() { SendEvent(EventKey::TutorialStart); }
-void AnalyticsService::SendEventForTutorialComplete() { SendEvent(EventKey::TutorialComplete); }
+void AnalyticsService::SendEventForTutorialStart() {
+    SendEvent(EventKey::TutorialStart);
+}
+void AnalyticsService::SendEventForTutorialComplete() {
+    SendEvent(EventKey::TutorialComplete);
+}
 void AnalyticsService::SendEventForPlayStart(int level) {
     SendEvent(EventKey::PlayStart, FormattedName(EventKey::PlayStart, {std::int64_t{level}}));
 }
 void AnalyticsService::SendEventForPlayComplete(int level) {
-    SendEvent(EventKey::PlayComplete,
-              FormattedName(EventKey::PlayComplete, {std::int64_t{level}}));
+    SendEvent(EventKey::PlayComplete, FormattedName(EventKey::PlayComplete, {std::int64_t{level}}));
 }
 void AnalyticsService::SendEventForPlayScore(int level, int score) {
     SendEvent(EventKey::PlayScore, FormattedName(EventKey::PlayScore, {std::int64_t{level}}),

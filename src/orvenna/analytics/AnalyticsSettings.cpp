@@ -107,8 +107,8 @@ std::string Placeholder(std::string_view spec, const std::vector<AnalyticsSettin
             fmt::format("The format \"{}\" has a placeholder it cannot fill.", format));
     }
     const int width = kind.size() > 1 ? std::atoi(std::string(kind.substr(1)).c_str()) : 0;
-    const std::uint64_t magnitude = *number < 0 ? 0 - static_cast<std::uint64_t>(*number)
-                                                : static_cast<std::uint64_t>(*number);
+    const std::uint64_t magnitude =
+        *number < 0 ? 0 - static_cast<std::uint64_t>(*number) : static_cast<std::uint64_t>(*number);
     return fmt::format("{}{:0{}}", *number < 0 ? "-" : "", magnitude, width);
 }
 }  // namespace

@@ -15,7 +15,8 @@ void AddButtonPage(const std::string& name,
     if (!menus) return;
     std::vector<std::shared_ptr<Base::DebugMenu::DebugMenu::IItem>> items;
     for (auto& [label, action] : buttons) {
-        items.push_back(std::make_shared<Base::DebugMenu::DebugMenu::Item>(label, std::move(action)));
+        items.push_back(
+            std::make_shared<Base::DebugMenu::DebugMenu::Item>(label, std::move(action)));
     }
     menus->AddDebugMenu(Base::DebugMenu::DebugMenu(name, std::move(items)));
 }

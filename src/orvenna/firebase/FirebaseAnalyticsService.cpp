@@ -101,8 +101,7 @@ void FirebaseAnalyticsService::SendEvent(const std::string& eventName) {
     Send("SendEvent with eventName=" + eventName, [this, eventName] { sdk_->LogEvent(eventName); });
 }
 
-void FirebaseAnalyticsService::SendEvent(const std::string& eventName,
-                                         const std::string& paramName,
+void FirebaseAnalyticsService::SendEvent(const std::string& eventName, const std::string& paramName,
                                          const std::string& paramValue) {
     Send("SendEvent with eventName=" + eventName + " paramName=" + paramName +
              " paramValue=" + paramValue,
@@ -111,10 +110,10 @@ void FirebaseAnalyticsService::SendEvent(const std::string& eventName,
          });
 }
 
-void FirebaseAnalyticsService::SendEvent(const std::string& eventName,
-                                         const std::string& paramName, int paramValue) {
-    Send(fmt::format("SendEvent with eventName={} paramName={} paramValue={}", eventName,
-                     paramName, paramValue),
+void FirebaseAnalyticsService::SendEvent(const std::string& eventName, const std::string& paramName,
+                                         int paramValue) {
+    Send(fmt::format("SendEvent with eventName={} paramName={} paramValue={}", eventName, paramName,
+                     paramValue),
          [this, eventName, paramName, paramValue] {
              sdk_->LogEvent(eventName, paramName, paramValue);
          });

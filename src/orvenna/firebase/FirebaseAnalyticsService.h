@@ -12,7 +12,8 @@ namespace Orvenna::Firebase::Analytics {
 // Hands the hub's events that the Firebase filter lets through to Firebase Analytics, and turns
 // its data collection on or off by the consent answer. Every step goes to the engine's log.
 // Sends wait for the consent answer; a refusal turns collection off but still passes events on.
-class FirebaseAnalyticsService : public Base::Service::SceneObjectService<FirebaseAnalyticsService> {
+class FirebaseAnalyticsService
+    : public Base::Service::SceneObjectService<FirebaseAnalyticsService> {
 public:
     FirebaseAnalyticsService();
     ~FirebaseAnalyticsService() override;

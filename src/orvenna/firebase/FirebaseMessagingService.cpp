@@ -24,6 +24,8 @@ void FirebaseMessagingService::OnTokenReceived(const std::string& token) {
     Engine::Log::Info("OnTokenReceived: a registration token of {} characters", token.size());
 }
 
-void FirebaseMessagingService::OnMessageReceived() { Engine::Log::Info("OnMessageReceived"); }
+void FirebaseMessagingService::OnMessageReceived() {
+    Engine::Log::Info("OnMessageReceived");
+}
 
 }  // namespace Orvenna::Firebase::Messaging

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 
+#include "engine/async/Tasks.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
-#include "engine/async/Tasks.h"
 #include "engine/core/Parse.h"
 
 namespace Orvenna::Firebase::RemoteConfig {
 
 namespace {
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 }  // namespace
 
 bool ToBool(const std::any& value) {
@@ -75,7 +77,9 @@ Engine::Task<bool> FirebaseRemoteConfigService::FetchAsync() {
     co_return true;
 }
 
-Engine::Task<bool> FirebaseRemoteConfigService::Fetch() { co_return co_await FetchAsync(); }
+Engine::Task<bool> FirebaseRemoteConfigService::Fetch() {
+    co_return co_await FetchAsync();
+}
 
 Engine::Task<> FirebaseRemoteConfigService::ActivateFetchedAsync() {
     Engine::Log::Info("ActivateFetchedAsync");
@@ -83,7 +87,9 @@ Engine::Task<> FirebaseRemoteConfigService::ActivateFetchedAsync() {
     isActivated_ = true;
 }
 
-void FirebaseRemoteConfigService::ActiveFetched() { ActivateFetchedAsync().Forget(); }
+void FirebaseRemoteConfigService::ActiveFetched() {
+    ActivateFetchedAsync().Forget();
+}
 
 bool FirebaseRemoteConfigService::ExistKey(const std::string& key) const {
     const auto keys = sdk_->Keys();
@@ -97,8 +103,8 @@ bool FirebaseRemoteConfigService::IsRemoteDataReady(const std::string& key) cons
 namespace {
 template <class T, class Remote, class Default, class Show>
 T Read(const FirebaseRemoteConfigService& service, Platform::FirebaseRemoteConfig& sdk,
-       std::string_view kind, const std::string& key, const std::any& defaultValue,
-       Remote remote, Default fallback, Show show) {
+       std::string_view kind, const std::string& key, const std::any& defaultValue, Remote remote,
+       Default fallback, Show show) {
     if (service.IsRemoteDataReady(key)) {
         const T value = remote(*sdk.GetValue(key));
         Engine::Log::Info("GetData: Get{} key={}, value={}, useRemote={}", kind, key, show(value),

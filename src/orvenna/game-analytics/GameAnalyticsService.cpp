@@ -114,12 +114,12 @@ void GameAnalyticsService::SendAdEvent(const std::string& eventName) {
 
 void GameAnalyticsRemoteConfigService::Initialize() {
     if (isInitialized_) return;
-    Analytics::AddButtonPage("[Package] GameAnalytics RemoteConfig",
-                             {{"Show GA ABTestID", [this] {
-                                   auto* menus = Base::Service::ServiceLocator::Get<
-                                       Base::DebugMenu::DebugMenuService>();
-                                   if (menus) menus->ShowDebugMessage(GetABTestId());
-                               }}});
+    Analytics::AddButtonPage(
+        "[Package] GameAnalytics RemoteConfig",
+        {{"Show GA ABTestID", [this] {
+              auto* menus = Base::Service::ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
+              if (menus) menus->ShowDebugMessage(GetABTestId());
+          }}});
     isInitialized_ = true;
     UseRemoteData = true;
 }
@@ -135,8 +135,7 @@ bool GameAnalyticsRemoteConfigService::GetBool(const std::string& key,
         key, Firebase::RemoteConfig::ToText(defaultValue)));
 }
 
-int GameAnalyticsRemoteConfigService::GetInt(const std::string& key,
-                                             const std::any& defaultValue) {
+int GameAnalyticsRemoteConfigService::GetInt(const std::string& key, const std::any& defaultValue) {
     if (!IsRemoteDataReady()) return Firebase::RemoteConfig::ToInt(defaultValue);
     return Engine::Parse::Int32(RunGameAnalyticsSdk().GetRemoteConfigsValueAsString(
         key, Firebase::RemoteConfig::ToText(defaultValue)));

@@ -8,8 +8,8 @@
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureDownload.h"
-#include "engine/scene/Runtime.h"
 #include "engine/scene/RunTitleSettings.h"
+#include "engine/scene/Runtime.h"
 #include "engine/ui/UiImage.h"
 #include "engine/video/VideoPlayer.h"
 #include "orvenna/base/Debug.h"
@@ -60,7 +60,9 @@ std::int64_t ClipVideoAdsService::NowMs() {
     return Engine::Runtime::Current().GetClock().UtcMilliseconds();
 }
 
-Engine::VideoPlayer* ClipVideoAdsService::Player() const { return videoPlayer_.Get(); }
+Engine::VideoPlayer* ClipVideoAdsService::Player() const {
+    return videoPlayer_.Get();
+}
 
 bool ClipVideoAdsService::LoadSettings() {
     const auto& settings = Engine::RunTitleSettings();
@@ -110,8 +112,8 @@ Engine::Task<bool> ClipVideoAdsService::RequestSettingsFileAsync() {
     auto request = Engine::WebRequest::Get(address);
     request.maxBodyBytes = kMaxSettingsBytes;
     // Real seconds; the title setting ClipVideoAdsTimeoutSec may shorten or lengthen the wait.
-    request.timeoutSeconds = Engine::RunTitleSettings().GetFloat(kSettings, "ClipVideoAdsTimeoutSec",
-                                                                 static_cast<float>(kDefaultTimeoutSeconds));
+    request.timeoutSeconds = Engine::RunTitleSettings().GetFloat(
+        kSettings, "ClipVideoAdsTimeoutSec", static_cast<float>(kDefaultTimeoutSeconds));
     const Engine::WebResponse response = co_await Fetch(request, DestroyToken());
     if (response.error == Engine::WebError::Canceled) {
         throw Engine::OperationCanceledException("The settings request was cancelled.");
@@ -175,8 +177,8 @@ std::string ClipVideoAdsService::MediaAddress(const AdsInfoPtr& adsInfo,
 
 Engine::Task<bool> ClipVideoAdsService::PrepareAsync() {
     if (isInitializing_) {
-        co_await Engine::Tasks::WaitWhile([this] { return isInitializing_; },
-                                          Engine::Phase::Update, DestroyToken());
+        co_await Engine::Tasks::WaitWhile([this] { return isInitializing_; }, Engine::Phase::Update,
+                                          DestroyToken());
     }
     if (!IsVaild()) co_return false;
     Engine::VideoPlayer* player = videoPlayer_.Get();
@@ -216,7 +218,8 @@ Engine::Task<bool> ClipVideoAdsService::PrepareAsync() {
                 frame.TrySetResult(texture != nullptr && !error);
             },
             DestroyToken());
-        const bool framed = co_await Engine::Tasks::WithCancellation(frame.GetTask(), DestroyToken());
+        const bool framed =
+            co_await Engine::Tasks::WithCancellation(frame.GetTask(), DestroyToken());
         if (!framed) {
             detach();
             co_return false;
@@ -234,8 +237,8 @@ Engine::Task<bool> ClipVideoAdsService::PrepareAsync() {
 Engine::Task<std::pair<AdsInfoPtr, ClipVideoPtr>> ClipVideoAdsService::ShowAd(
     Engine::Handle<Engine::RawImage> videoImage, Engine::Handle<Engine::RawImage> frameImage) {
     if (isInitializing_) {
-        co_await Engine::Tasks::WaitWhile([this] { return isInitializing_; },
-                                          Engine::Phase::Update, DestroyToken());
+        co_await Engine::Tasks::WaitWhile([this] { return isInitializing_; }, Engine::Phase::Update,
+                                          DestroyToken());
     }
     if (!IsVaild()) co_return std::pair<AdsInfoPtr, ClipVideoPtr>{};
     if (!co_await PrepareAsync()) co_return std::pair<AdsInfoPtr, ClipVideoPtr>{};

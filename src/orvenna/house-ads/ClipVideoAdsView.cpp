@@ -18,9 +18,13 @@ ClipVideoAdsService* Service() {
 }
 }  // namespace
 
-void ClipVideoAdsView::Start() { SetupButton(); }
+void ClipVideoAdsView::Start() {
+    SetupButton();
+}
 
-void ClipVideoAdsView::OnEnable() { showing_ = ShowAd(); }
+void ClipVideoAdsView::OnEnable() {
+    showing_ = ShowAd();
+}
 
 void ClipVideoAdsView::SetupButton() {
     auto* button = Owner().GetComponent<Engine::Button>();
@@ -62,8 +66,10 @@ void ClipVideoAdsView::OnClick() {
 
 Engine::Task<> ClipVideoAdsView::ShowAd() {
     Engine::Transform& self = Owner().GetTransform();
-    Engine::SceneObject& frame = Engine::SceneObject::CreateWith<Engine::LayoutRect>("frame", &self);
-    Engine::SceneObject& video = Engine::SceneObject::CreateWith<Engine::LayoutRect>("video", &self);
+    Engine::SceneObject& frame =
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("frame", &self);
+    Engine::SceneObject& video =
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("video", &self);
     Streach(frame);
     Streach(video);
     Engine::Handle<Engine::RawImage> frameImage = frame.AddComponent<Engine::RawImage>();
@@ -98,7 +104,8 @@ Engine::Task<> ClipVideoAdsView::ShowAd() {
         videoRect->SetAnchoredPosition({0, offset});
     }
 
-    Engine::SceneObject& label = Engine::SceneObject::CreateWith<Engine::LayoutRect>("label", &self);
+    Engine::SceneObject& label =
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("label", &self);
     auto& labelRect = *label.GetComponent<Engine::LayoutRect>();
     labelRect.SetSizeDelta({LabelWidth * u, LabelHeight * u});
     labelRect.SetAnchoredPosition({0, -LabelBelowCentre * u});

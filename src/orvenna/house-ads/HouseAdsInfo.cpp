@@ -61,8 +61,8 @@ void ReadBlock(const Json* block, const std::string& where,
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name.front() == '.' || name.size() > 128) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '.' || c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -123,7 +123,8 @@ HouseAdsInfo HouseAdsInfo::Parse(std::string_view text, std::string_view source)
             for (std::size_t j = 0; j < clips->size(); ++j) {
                 const std::string clipWhere = fmt::format("{}.clip_videos[{}]", where, j);
                 const Json& clip = (*clips)[j];
-                if (!clip.is_object()) throw Engine::ArgumentException(clipWhere + " is no object.");
+                if (!clip.is_object())
+                    throw Engine::ArgumentException(clipWhere + " is no object.");
                 auto creative = std::make_shared<AdsInfo::ClipVideoInfo>();
                 creative->Video = Text(clip, "video", clipWhere);
                 creative->Frame = Text(clip, "frame", clipWhere);

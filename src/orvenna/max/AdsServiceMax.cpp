@@ -3,11 +3,11 @@
 #include "engine/async/Tasks.h"
 #include "engine/reactive/FrameStreams.h"
 #include "engine/reactive/ObservableOperators.h"
-#include "engine/scene/Runtime.h"
 #include "engine/scene/RunTitleSettings.h"
+#include "engine/scene/Runtime.h"
 #include "orvenna/adjust/AdjustService.h"
-#include "orvenna/privacy/GDPRService.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/privacy/GDPRService.h"
 
 namespace Orvenna::Ads::Max {
 
@@ -17,7 +17,9 @@ namespace {
 constexpr std::string_view kSettings = "MaxSettings";
 constexpr double kBannerRefreshBlinkSeconds = 1.0;
 
-Platform::AdSdk& Sdk() { return Base::Instance().Sdk(); }
+Platform::AdSdk& Sdk() {
+    return Base::Instance().Sdk();
+}
 
 std::function<void(const Platform::AdInfo&)> ReportRevenue(std::string type) {
     return [type](const Platform::AdInfo& info) {
@@ -34,8 +36,12 @@ AdState StateOf(bool setUp, bool ready) {
 }
 }  // namespace
 
-Base& Base::Instance() { return Engine::Runtime::Current().Static<Base>(); }
-BannerAd& BannerAd::Instance() { return Engine::Runtime::Current().Static<BannerAd>(); }
+Base& Base::Instance() {
+    return Engine::Runtime::Current().Static<Base>();
+}
+BannerAd& BannerAd::Instance() {
+    return Engine::Runtime::Current().Static<BannerAd>();
+}
 InterstitialAd& InterstitialAd::Instance() {
     return Engine::Runtime::Current().Static<InterstitialAd>();
 }
@@ -91,7 +97,9 @@ void BannerAd::HideAd() {
     if (isSetupCompleted_) Sdk().HideBanner(adUnitId_);
 }
 
-AdState BannerAd::State() const { return StateOf(isSetupCompleted_, isReady_); }
+AdState BannerAd::State() const {
+    return StateOf(isSetupCompleted_, isReady_);
+}
 
 void FullScreenAd::SetupAd(const std::string& adUnitId) {
     if (adUnitId.empty() || isSetupCompleted_) return;
@@ -145,13 +153,16 @@ void FullScreenAd::ShowAd(const std::string& placement) {
     }
 }
 
-AdState FullScreenAd::State() const { return StateOf(isSetupCompleted_, isReady_); }
+AdState FullScreenAd::State() const {
+    return StateOf(isSetupCompleted_, isReady_);
+}
 
 void AdsServiceMax::Initialize() {
     if (isInitialized_) return;
-    subscriptions_[0] = Base::Instance().OnSdkInitialized().Subscribe([this] { OnSdkInitializedEvent(); });
-    subscriptions_[1] =
-        InterstitialAd::Instance().OnAdLoaded().Subscribe([this] { OnInterstitialAdLoadedEvent(); });
+    subscriptions_[0] =
+        Base::Instance().OnSdkInitialized().Subscribe([this] { OnSdkInitializedEvent(); });
+    subscriptions_[1] = InterstitialAd::Instance().OnAdLoaded().Subscribe(
+        [this] { OnInterstitialAdLoadedEvent(); });
     subscriptions_[2] = InterstitialAd::Instance().OnAdShowFinished().Subscribe(
         [this](bool success) { OnInterstitialAdShowFinishedEvent(success); });
     subscriptions_[3] = RewardedVideoAd::Instance().OnAdLoaded().Subscribe(

@@ -31,7 +31,9 @@ int LocalOffsetSeconds(std::int64_t utcMs) {
     return static_cast<int>(local.tm_gmtoff);
 }
 
-std::int64_t NowUtcMs() { return Engine::Runtime::Current().GetClock().UtcMilliseconds(); }
+std::int64_t NowUtcMs() {
+    return Engine::Runtime::Current().GetClock().UtcMilliseconds();
+}
 }  // namespace
 
 std::shared_ptr<Platform::NotificationCenter> RunNotificationCenter() {
@@ -100,16 +102,15 @@ void LocalNotificationService::RegisterLocalNotification() {
 
 void LocalNotificationService::SetLocalNotification(const LocalNotificationInfo& info) {
     auto* localization = ServiceLocator::Get<Localize::LocalizationService>();
-    const std::string text = localization ? localization->GetLocalizedValue(info.LocalizeKey)
-                                          : info.LocalizeKey;
+    const std::string text =
+        localization ? localization->GetLocalizedValue(info.LocalizeKey) : info.LocalizeKey;
     SetLocalNotification(text, info.DaysAfter, info.Hour, info.Minute);
 }
 
 void LocalNotificationService::SetLocalNotification(const std::string& message, int daysAfter,
                                                     int hour, int minute) {
     const std::int64_t now = NowUtcMs();
-    const std::int64_t delay =
-        DelaySeconds(now, LocalOffsetSeconds(now), daysAfter, hour, minute);
+    const std::int64_t delay = DelaySeconds(now, LocalOffsetSeconds(now), daysAfter, hour, minute);
     SetLocalNotification(message, static_cast<int>(delay));
 }
 

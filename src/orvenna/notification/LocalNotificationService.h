@@ -41,7 +41,8 @@ public:
     static constexpr const char* DefaultChannelId = "local_notification";
     static constexpr const char* DefaultChannelName = "Information";
 
-    explicit LocalNotificationServiceImplAndroid(std::shared_ptr<Platform::NotificationCenter> center);
+    explicit LocalNotificationServiceImplAndroid(
+        std::shared_ptr<Platform::NotificationCenter> center);
     void RegisterSettings() override;
     void SetLocalNotification(const std::string& message, int fireDelay) override;
     void ClearAllLocalNotifications() override;
@@ -91,7 +92,9 @@ class NotificationServiceImplAndroid final : public NotificationServiceImpl {
 public:
     explicit NotificationServiceImplAndroid(std::shared_ptr<Platform::NotificationCenter> center)
         : center_(std::move(center)) {}
-    bool IsPushNotificationEnabledForDevice() override { return center_->IsPushNotificationEnabled(); }
+    bool IsPushNotificationEnabledForDevice() override {
+        return center_->IsPushNotificationEnabled();
+    }
 
 private:
     std::shared_ptr<Platform::NotificationCenter> center_;

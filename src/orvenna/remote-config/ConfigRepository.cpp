@@ -97,13 +97,15 @@ T ConfigRepository::ReadWithDefault(const std::string& key, T defaultValue, Read
     try {
         return read(reader, defaultValue);
     } catch (const Engine::FormatException& error) {
-        Engine::Log::Warning("The configuration value of \"{}\" does not parse ({}); its default "
-                             "applies.",
-                             key, Engine::MessageOf(error));
+        Engine::Log::Warning(
+            "The configuration value of \"{}\" does not parse ({}); its default "
+            "applies.",
+            key, Engine::MessageOf(error));
     } catch (const Engine::OverflowException& error) {
-        Engine::Log::Warning("The configuration value of \"{}\" is out of range ({}); its "
-                             "default applies.",
-                             key, Engine::MessageOf(error));
+        Engine::Log::Warning(
+            "The configuration value of \"{}\" is out of range ({}); its "
+            "default applies.",
+            key, Engine::MessageOf(error));
     }
     return defaultValue;
 }

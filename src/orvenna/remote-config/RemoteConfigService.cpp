@@ -17,7 +17,8 @@ RemoteConfigService::~RemoteConfigService() = default;
 
 void RemoteConfigService::Initialize() {
     if (isInitialized_) return;
-    if (auto* firebase = ServiceLocator::Get<Firebase::RemoteConfig::FirebaseRemoteConfigService>()) {
+    if (auto* firebase =
+            ServiceLocator::Get<Firebase::RemoteConfig::FirebaseRemoteConfigService>()) {
         firebase->Initialize();
     }
     if (auto* ga = ServiceLocator::Get<GameAnalytics::GameAnalyticsRemoteConfigService>()) {
@@ -87,10 +88,11 @@ void RemoteConfigDebugMenu::Initialize(ConfigRepository& repo) {
     using Items = std::vector<std::shared_ptr<Base::DebugMenu::DebugMenu::IItem>>;
     auto show = [menus](std::string message) { menus->ShowDebugMessage(std::move(message)); };
 
-    Items remote{std::make_shared<Item>("Show Configs", [&repo, show] { show(CreateConfigs(repo)); })};
+    Items remote{
+        std::make_shared<Item>("Show Configs", [&repo, show] { show(CreateConfigs(repo)); })};
     for (const std::string& key : repo.Keys()) {
-        remote.push_back(
-            std::make_shared<Item>("Show " + key, [&repo, show, key] { show(repo.GetString(key)); }));
+        remote.push_back(std::make_shared<Item>("Show " + key,
+                                                [&repo, show, key] { show(repo.GetString(key)); }));
     }
     menus->AddDebugMenu(Base::DebugMenu::DebugMenu("[Package] Remote Config", std::move(remote)));
 

@@ -53,13 +53,13 @@ const std::map<std::string, Group, std::less<>>& Groups() {
                         {K::OVCore::Keys::AdIntervalRV, "30", RemoteType::GameAnalytics, false},
                         {K::OVCore::Keys::BlockOffline, "true", RemoteType::GameAnalytics, false},
                     }));
-        all.emplace("App", MakeGroup({
-                               {K::App::Keys::TestBool, "false", RemoteType::Local, false},
-                               {K::App::Keys::TestInt, "0", RemoteType::Local, false},
-                               {K::App::Keys::TestString, "Local Value", RemoteType::Local, false},
-                               {K::App::Keys::StageOrder, "[1,2,3,4,5,6,7,8]", RemoteType::Local,
-                                false},
-                           }));
+        all.emplace("App",
+                    MakeGroup({
+                        {K::App::Keys::TestBool, "false", RemoteType::Local, false},
+                        {K::App::Keys::TestInt, "0", RemoteType::Local, false},
+                        {K::App::Keys::TestString, "Local Value", RemoteType::Local, false},
+                        {K::App::Keys::StageOrder, "[1,2,3,4,5,6,7,8]", RemoteType::Local, false},
+                    }));
         return all;
     }();
     return groups;

@@ -62,8 +62,8 @@ void SentryService::ConfigureInCommon(Platform::SentryOptions& options, bool isG
     options.sendDefaultPii = isGDPRConsented;
     const auto& settings = Engine::RunTitleSettings();
     options.beforeSend = [productName = settings.GetString("ApplicationSettings", "productName"),
-                          identifier = settings.GetString("ApplicationSettings",
-                                                          "applicationIdentifier")](
+                          identifier =
+                              settings.GetString("ApplicationSettings", "applicationIdentifier")](
                              Platform::SentryEvent event) {
         event.SetTag("app.product_name", productName);
         event.SetTag("app.identifier", identifier);

@@ -15,23 +15,29 @@ const Analytics::AnalyticsEventFilter& AnalyticsEventFilterSettings::Filter() {
 
 void TenjinService::Initialize() {
     if (isInitialized_) return;
-    Analytics::AddButtonPage("Tenjin", {{"Send Event", [this] { SendEvent("test"); }},
-                                        {"Send Event with value", [this] { SendEvent("test", 999); }}});
+    Analytics::AddButtonPage("Tenjin",
+                             {{"Send Event", [this] { SendEvent("test"); }},
+                              {"Send Event with value", [this] { SendEvent("test", 999); }}});
     sdk_ = std::make_shared<Platform::DesktopTenjinSdk>(
         Engine::RunTitleSettings().GetString("TenjinSettings", "apiKey"));
     consent_.Subscribe(*this, [this](bool) { Connect(); });
 
     auto* hub = Base::Service::ServiceLocator::Get<Analytics::AnalyticsService>();
     hub->OnEventRequestedAsObservable()
-        .Where([](const Analytics::PlainEvent& e) { return AnalyticsEventFilterSettings::FilterEvents(e); })
+        .Where([](const Analytics::PlainEvent& e) {
+            return AnalyticsEventFilterSettings::FilterEvents(e);
+        })
         .Subscribe([this](const Analytics::PlainEvent& e) { SendEvent(e->Name()); })
         .AddTo(*this);
     hub->OnEventWithIntRequestedAsObservable()
-        .Where([](const Analytics::IntEvent& e) { return AnalyticsEventFilterSettings::FilterEvents(e); })
+        .Where([](const Analytics::IntEvent& e) {
+            return AnalyticsEventFilterSettings::FilterEvents(e);
+        })
         .Subscribe([this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); })
         .AddTo(*this);
     hub->OnEventWithPurchaseInfoAsObservable()
-        .Subscribe([this](const Analytics::PurchaseEvent& e) { SendTransaction(e->Name(), e->Value()); })
+        .Subscribe(
+            [this](const Analytics::PurchaseEvent& e) { SendTransaction(e->Name(), e->Value()); })
         .AddTo(*this);
     isInitialized_ = true;
 }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "orvenna/analytics/AnalyticsEventInfo.h"
 #include "orvenna/analytics/AnalyticsEventFilter.h"
+#include "orvenna/analytics/AnalyticsEventInfo.h"
 #include "orvenna/analytics/ProviderConsent.h"
 #include "orvenna/base/Service.h"
 #include "platform/AttributionSdks.h"

@@ -64,7 +64,8 @@ TEST_F(VideoPlayerTest, PlaysRealFramesOnTheClipsTimesAndLoops) {
     EXPECT_NEAR(Red(), 20, 6);
     player->Play();
     std::vector<int> reds;
-    for (int i = 0; i < 60; ++i) {  // one second at 60 frames: ten clip frames, two and a half loops
+    for (int i = 0; i < 60;
+         ++i) {  // one second at 60 frames: ten clip frames, two and a half loops
         rig.Frame();
         if (reds.empty() || reds.back() != Red()) reds.push_back(Red());
     }

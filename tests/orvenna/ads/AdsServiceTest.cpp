@@ -4,11 +4,11 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
-#include "orvenna/base/ServiceLocator.h"
-#include "orvenna/ads/AdStatesDisplay.h"
 #include "orvenna/adjust/AdjustService.h"
+#include "orvenna/ads/AdStatesDisplay.h"
 #include "orvenna/analytics/AnalyticsService.h"
 #include "orvenna/base/Debug.h"
+#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/base/debug-menu/DebugMenuService.h"
 #include "orvenna/max/AdsServiceMax.h"
 #include "platform/RunPlatform.h"
@@ -154,8 +154,7 @@ TEST_F(AdsServiceTest, RewardedVideoReportsOnlyAnEarnedRewardAndRestartsTheInter
     EXPECT_TRUE(Await(ads->ShowRewardedVideoAd("reward01")));
     EXPECT_THAT(Journal(start), ElementsAre("adimp_rv_show_try", "PauseBGM", "ShowRewardedAd",
                                             "LoadRewardedAd", "ResumeBGM", "ad", "ad_rv",
-                                            "ad_rewarded_video_reward01",
-                                            "adimp_rv_show_success"));
+                                            "ad_rewarded_video_reward01", "adimp_rv_show_success"));
     EXPECT_GT(ads->InterstitialAdLastShownTime(), created);
 }
 
@@ -166,9 +165,8 @@ TEST_F(AdsServiceTest, AFailedDisplayReportsAnErrorResumesMusicAndWaitsForTheFil
     const std::int64_t created = ads->InterstitialAdLastShownTime();
     const auto start = JournalSize();
     EXPECT_FALSE(Await(ads->ShowInterstitialAdIfPossible("x", true)));
-    EXPECT_THAT(Journal(start), ElementsAre("adimp_i_status_ready", "adimp_i_show_try",
-                                            "PauseBGM", "ShowInterstitial", "ResumeBGM",
-                                            "adimp_i_show_error"));
+    EXPECT_THAT(Journal(start), ElementsAre("adimp_i_status_ready", "adimp_i_show_try", "PauseBGM",
+                                            "ShowInterstitial", "ResumeBGM", "adimp_i_show_error"));
     EXPECT_EQ(ads->InterstitialAdLastShownTime(), created);
     EXPECT_EQ(ads->InterstitialAdState(), Ads::AdState::Loading);
     // The next load comes from the fill check, every 10 s from the first frame.
@@ -194,8 +192,10 @@ TEST_F(AdsServiceTest, RevenueConsentBannerAndKeyRedaction) {
     ads->ShowBannerAd();
     EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Loading);
     run.Rig().Frames(2);
-    EXPECT_THAT(Calls(run.ServiceLines(), "adjust"),
-                Contains(R"(trackAdRevenue ["applovin_max_sdk",0.0012,"USD","Desktop Placeholder","b0","default","countryCode=US"])"));
+    EXPECT_THAT(
+        Calls(run.ServiceLines(), "adjust"),
+        Contains(
+            R"(trackAdRevenue ["applovin_max_sdk",0.0012,"USD","Desktop Placeholder","b0","default","countryCode=US"])"));
 
     // A refresh while ready blinks Loading for a second.
     auto& banner = Ads::Max::Base::Instance().Sdk().Callbacks().banner;
@@ -229,7 +229,7 @@ TEST_F(AdsServiceTest, TheOverlayColoursTheStatesAndATapOpensTheDiagnosticScreen
     EXPECT_EQ(display->BoxColors()[1], red);
 
     auto tap = [&] { display->Strip()->GetComponent<Engine::Button>()->Press(); };
-    tap();  // before the SDK is up: nothing
+    tap();                 // before the SDK is up: nothing
     run.Rig().Frames(22);  // started and set up, not loaded
     EXPECT_EQ(display->BoxColors()[1], yellow);
     run.Rig().RunFor(1);

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Exception.h"
-#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/adjust/AdjustService.h"
 #include "orvenna/analytics/AnalyticsService.h"
+#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/firebase/AnalyticsEventFilterSettings.h"
 #include "orvenna/game-analytics/GameAnalyticsService.h"
 #include "orvenna/tenjin/TenjinService.h"
@@ -25,13 +25,16 @@ protected:
     AnalyticsService& Hub() { return *ServiceLocator::Get<AnalyticsService>(); }
     // What a subscriber sees: "prepared:1", then "Key/Name" per plain record.
     std::vector<std::string>& Watch() {
-        Hub().OnPreparedAsObservable()
+        Hub()
+            .OnPreparedAsObservable()
             .Subscribe([this](bool c) { seen.push_back(c ? "prepared:1" : "prepared:0"); })
             .AddTo(Hub());
-        Hub().OnEventRequestedAsObservable()
+        Hub()
+            .OnEventRequestedAsObservable()
             .Subscribe([this](const PlainEvent& e) { seen.push_back(e->Key() + "/" + e->Name()); })
             .AddTo(Hub());
-        Hub().OnEventWithIntRequestedAsObservable()
+        Hub()
+            .OnEventWithIntRequestedAsObservable()
             .Subscribe([this](const IntEvent& e) {
                 seen.push_back(e->Key() + "/" + e->Name() + "=" + std::to_string(e->Value()));
             })
@@ -63,8 +66,10 @@ TEST_F(AnalyticsServiceTest, SendsWaitForTheAnswerAndReachLateSubscribersInOrder
     // Prepared: a send is published inside the call, and a late subscriber gets everything.
     Hub().SendEvent(Key::Ad, std::string("custom"));
     std::vector<std::string> late;
-    Hub().OnEventRequestedAsObservable().Subscribe(
-        [&late](const PlainEvent& e) { late.push_back(e->Name()); }).AddTo(Hub());
+    Hub()
+        .OnEventRequestedAsObservable()
+        .Subscribe([&late](const PlainEvent& e) { late.push_back(e->Name()); })
+        .AddTo(Hub());
     EXPECT_THAT(late, ElementsAre("ad_i", "custom"));
     Hub().Initialize();
     run.Rig().Frames(2);
@@ -81,10 +86,10 @@ TEST_F(AnalyticsServiceTest, NamesAreFormattedByTheTable) {
     Hub().SendEventForRewardOffer("board", 42);
     Hub().SendEvent(Key::PlayStart);
     Hub().SendEvent(Key{31}, std::string("odd"));
-    EXPECT_THAT(seen, ElementsAre("prepared:1", "PlayStart/play_start_007",
-                                  "PlayStart/play_start_1234", "PlayStart/play_start_-005",
-                                  "RewardOffer/reward_offer_board_00042",
-                                  "PlayStart/play_start_{0:D3}", "31/odd"));
+    EXPECT_THAT(seen,
+                ElementsAre("prepared:1", "PlayStart/play_start_007", "PlayStart/play_start_1234",
+                            "PlayStart/play_start_-005", "RewardOffer/reward_offer_board_00042",
+                            "PlayStart/play_start_{0:D3}", "31/odd"));
     EXPECT_THROW(Hub().SendEvent(Key{31}), Engine::KeyNotFoundException);
     EXPECT_EQ(AnalyticsPurchaseInfo().ToString(),
               "AnalyticsPurchaseInfo: {\n    IsValid=False,\n    ProductId=,\n    CurrencyCode=,\n"
@@ -101,10 +106,14 @@ TEST(AnalyticsEventFilterTest, EachProviderPassesItsKeysByExactName) {
         bool firebase, gameAnalytics, tenjin, adjust;
     };
     const Case cases[] = {
-        {"PlayComplete", true, true, true, true},  {"PlayStart", false, true, true, true},
-        {"FirebaseABTestId", true, false, true, true}, {"PlayTimeSec", false, true, true, true},
-        {"", false, false, false, false},          {"adi", false, false, false, false},
-        {"AdI ", false, false, false, false},      {"31", false, false, false, false},
+        {"PlayComplete", true, true, true, true},
+        {"PlayStart", false, true, true, true},
+        {"FirebaseABTestId", true, false, true, true},
+        {"PlayTimeSec", false, true, true, true},
+        {"", false, false, false, false},
+        {"adi", false, false, false, false},
+        {"AdI ", false, false, false, false},
+        {"31", false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Runtime.h"
-#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/adjust/AdjustService.h"
 #include "orvenna/analytics/AnalyticsService.h"
+#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/firebase/FirebaseAnalyticsService.h"
 #include "orvenna/firebase/FirebaseMessagingService.h"
 #include "orvenna/game-analytics/GameAnalyticsService.h"
@@ -45,7 +45,9 @@ protected:
         ServiceLocator::Get<Tenjin::TenjinService>()->Initialize();
         ServiceLocator::Get<Adjust::AdjustService>()->Initialize();
     }
-    Analytics::AnalyticsService& Hub() { return *ServiceLocator::Get<Analytics::AnalyticsService>(); }
+    Analytics::AnalyticsService& Hub() {
+        return *ServiceLocator::Get<Analytics::AnalyticsService>();
+    }
     std::vector<std::string> Of(const std::string& sdk) { return Calls(run.ServiceLines(), sdk); }
 
     Testing::TemporaryFolder folder;
@@ -72,23 +74,24 @@ TEST_F(ProviderConsentTest, NothingStartsOrSendsBeforeTheAnswerThenDecisionConne
 
     gate.Answer(true);
     run.Rig().Frames(2);
-    EXPECT_THAT(Of("tenjin"), ElementsAre(R"(GetInstance ["<redacted>"])", "OptIn []",
-                                          "Connect []", R"(SendEvent ["playtime_sec","75"])",
-                                          R"(SendEvent ["play_start_007"])",
-                                          R"(SendEvent ["ad_i"])"));
+    EXPECT_THAT(Of("tenjin"),
+                ElementsAre(R"(GetInstance ["<redacted>"])", "OptIn []", "Connect []",
+                            R"(SendEvent ["playtime_sec","75"])", R"(SendEvent ["play_start_007"])",
+                            R"(SendEvent ["ad_i"])"));
     const auto adjust = Of("adjust");
     ASSERT_EQ(adjust.size(), 4u);
     EXPECT_EQ(adjust[0], R"(start ["<redacted>","production",true,"suppress"])");
     EXPECT_EQ(adjust[1], R"(trackEvent ["<redacted>"])");
     EXPECT_EQ(adjust[2], R"(trackEvent ["<redacted>"])");
-    EXPECT_EQ(adjust[3],
-              R"(trackAdRevenue ["applovin_max_sdk",0.0012,"USD","net","unit","default","countryCode=JP"])");
-    EXPECT_THAT(Of("gameAnalytics"),
-                ElementsAre("SetEnabledEventSubmission [true]", "Initialize []", "StartSession []",
-                            R"(NewDesignEvent ["playtime_sec",75.0])",
-                            R"(NewDesignEvent ["play_start_007"])",
-                            R"(NewProgressionEvent ["Start","007"])",
-                            R"(NewDesignEvent ["ad_i"])"));
+    EXPECT_EQ(
+        adjust[3],
+        R"(trackAdRevenue ["applovin_max_sdk",0.0012,"USD","net","unit","default","countryCode=JP"])");
+    EXPECT_THAT(
+        Of("gameAnalytics"),
+        ElementsAre("SetEnabledEventSubmission [true]", "Initialize []", "StartSession []",
+                    R"(NewDesignEvent ["playtime_sec",75.0])",
+                    R"(NewDesignEvent ["play_start_007"])",
+                    R"(NewProgressionEvent ["Start","007"])", R"(NewDesignEvent ["ad_i"])"));
     // Firebase passes only AdI of these, and the direct send; waiting sends resume in one frame
     // in no fixed order.
     auto firebase = Of("firebase");
@@ -118,19 +121,21 @@ TEST_F(ProviderConsentTest, RefusalIsToldFirstAndEventsStillFlow) {
     EXPECT_EQ(adjust[0], "trackMeasurementConsent [false]");
     EXPECT_THAT(adjust[1], HasSubstr("start "));
     EXPECT_EQ(adjust[2], R"(trackEvent ["<redacted>"])");
-    EXPECT_THAT(Of("gameAnalytics"), ElementsAre("SetEnabledEventSubmission [false]",
-                                                 "Initialize []", "StartSession []",
-                                                 R"(NewDesignEvent ["ad_i"])"));
+    EXPECT_THAT(Of("gameAnalytics"),
+                ElementsAre("SetEnabledEventSubmission [false]", "Initialize []", "StartSession []",
+                            R"(NewDesignEvent ["ad_i"])"));
     EXPECT_THAT(Of("firebase"),
                 ElementsAre("SetAnalyticsCollectionEnabled [false]", R"(LogEvent ["ad_i"])"));
     EXPECT_THAT(Of("sentry"), ElementsAre(HasSubstr(R"(Init ["<redacted>",false,)")));
     const auto& lines = run.Rig().Lines();
     const auto at = [&lines](const std::string& text) {
-        return std::find_if(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
+        return std::find_if(
+                   lines.begin(), lines.end(),
+                   [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
                lines.begin();
     };
-    EXPECT_LT(at("OnPreparedAsObservable GDPRConsented=False"), at("SetAnalyticsCollectionEnabled"));
+    EXPECT_LT(at("OnPreparedAsObservable GDPRConsented=False"),
+              at("SetAnalyticsCollectionEnabled"));
     EXPECT_LT(at("SetAnalyticsCollectionEnabled"), at("GDPR OptOut"));
     EXPECT_LT(at("GDPR OptOut"), static_cast<long>(lines.size()));
 }

@@ -124,8 +124,10 @@ TEST_F(ClipVideoAdsServiceTest, ShowsARealClipInItsFrameAndTracksTheImpression) 
     auto run = Run(true);
     auto& service = *ServiceLocator::Get<ClipVideoAdsService>();
     ASSERT_TRUE(Await(*run, service.InitializeAsync()));
-    auto& video = Engine::SceneObject::CreateWith<Engine::LayoutRect>("v").AddComponent<Engine::RawImage>();
-    auto& frame = Engine::SceneObject::CreateWith<Engine::LayoutRect>("f").AddComponent<Engine::RawImage>();
+    auto& video =
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("v").AddComponent<Engine::RawImage>();
+    auto& frame =
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("f").AddComponent<Engine::RawImage>();
     const auto [app, creative] = Await(*run, service.ShowAd(video, frame));
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->AppName, "Inkloop");  // the escaping and weightless apps are never drawn

@@ -29,7 +29,8 @@ protected:
     void UseTitles(const std::string& list) {
         Engine::InstallRunTitleSettings(
             std::make_unique<Engine::TitleSettings>(Engine::TitleSettings::FromText(
-                list.empty() ? "{}" : R"({"HouseAdsViewSettings":{"EnabledGameTitles":)" + list + "}}",
+                list.empty() ? "{}"
+                             : R"({"HouseAdsViewSettings":{"EnabledGameTitles":)" + list + "}}",
                 "settings.json")));
     }
     // The names of the visible icons, in the template's order, after one opening.
@@ -61,7 +62,8 @@ const std::vector<std::string> kAll = {"Mindspar",    "Inkloop",  "Forgeling", "
 }  // namespace
 
 TEST_F(GameListDialogTest, SevenTitlesShowARandomSixInTemplateOrder) {
-    UseTitles(R"(["Mindspar","Inkloop","Forgeling","Tilewhirl","Blockpair3D","Inkloop2","Dunehop"])");
+    UseTitles(
+        R"(["Mindspar","Inkloop","Forgeling","Tilewhirl","Blockpair3D","Inkloop2","Dunehop"])");
     std::set<std::vector<std::string>> seen;
     for (int i = 0; i < 8; ++i) {
         const auto shown = Open();

@@ -61,15 +61,14 @@ protected:
 TEST_F(LocalNotificationServiceTest, APauseSchedulesTheSixRemindersFromThatDaysMidnight) {
     run.Rig().clock().SetUtcMilliseconds(kMonday20h);
     run.Rig().runtime().SetPaused(true);
-    EXPECT_THAT(Scheduled(kMonday20h),
-                ElementsAre(13 * kHour, 22 * kHour, 46 * kHour, 166 * kHour, 334 * kHour,
-                            718 * kHour));
+    EXPECT_THAT(Scheduled(kMonday20h), ElementsAre(13 * kHour, 22 * kHour, 46 * kHour, 166 * kHour,
+                                                   334 * kHour, 718 * kHour));
     run.Rig().runtime().SetPaused(false);
     const auto calls = Notifications();
     EXPECT_EQ(calls.front(), "CancelAllScheduledNotifications []");  // at start
-    EXPECT_THAT(std::vector<std::string>(calls.end() - 2, calls.end()),
-                ElementsAre("CancelAllScheduledNotifications []",
-                            "CancelAllDisplayedNotifications []"));
+    EXPECT_THAT(
+        std::vector<std::string>(calls.end() - 2, calls.end()),
+        ElementsAre("CancelAllScheduledNotifications []", "CancelAllDisplayedNotifications []"));
 }
 
 TEST_F(LocalNotificationServiceTest, DelaysCountFromLocalMidnight) {
@@ -89,9 +88,9 @@ TEST_F(LocalNotificationServiceTest, DelaysCountFromLocalMidnight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LocalNotificationService::DelaySeconds(c.nowMs, c.offset, c.days, c.hour,
-                                                         c.minute),
-                  c.delay);
+        EXPECT_EQ(
+            LocalNotificationService::DelaySeconds(c.nowMs, c.offset, c.days, c.hour, c.minute),
+            c.delay);
     }
     service->SetLocalNotification("never", -1);
     EXPECT_THAT(Scheduled(0), IsEmpty());

@@ -3,10 +3,10 @@
 
 #include "engine/scene/RunPreferences.h"
 #include "orvenna/base/Debug.h"
+#include "orvenna/base/ServiceLocator.h"
 #include "orvenna/base/debug-menu/DebugMenuService.h"
 #include "orvenna/firebase/FirebaseRemoteConfigService.h"
 #include "orvenna/remote-config/RemoteConfigService.h"
-#include "orvenna/base/ServiceLocator.h"
 #include "platform/GameAnalyticsSdk.h"
 #include "platform/StandInFaults.h"
 #include "support/engine/TemporaryFolder.h"

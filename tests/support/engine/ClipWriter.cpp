@@ -100,7 +100,8 @@ std::vector<std::uint8_t> WriteClip(int width, int height, int frames, int fps) 
         const int u = static_cast<int>(128 - 0.148 * r);
         const int v = static_cast<int>(128 + 0.439 * r);
         for (int row = 0; row < height; ++row) {
-            for (int col = 0; col < width; ++col) frame->data[0][row * frame->linesize[0] + col] = y;
+            for (int col = 0; col < width; ++col)
+                frame->data[0][row * frame->linesize[0] + col] = y;
         }
         for (int row = 0; row < height / 2; ++row) {
             for (int col = 0; col < width / 2; ++col) {

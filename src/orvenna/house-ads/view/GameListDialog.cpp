@@ -4,8 +4,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Runtime.h"
 #include "engine/scene/RunTitleSettings.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -77,8 +77,8 @@ void GameListDialog::SetActiveGameTitlesWithSettings() {
     if (static_cast<int>(titles->size()) > MaxCount) {
         Engine::Runtime::Current().GetRandom().Shuffle(std::span<GameTitle>(*titles));
     }
-    const int count = std::min({static_cast<int>(gameIcons.size()),
-                                static_cast<int>(titles->size()), MaxCount});
+    const int count =
+        std::min({static_cast<int>(gameIcons.size()), static_cast<int>(titles->size()), MaxCount});
     for (auto& icon : gameIcons) {
         if (GameIcon* i = icon.Get()) i->Owner().SetActive(false);
     }

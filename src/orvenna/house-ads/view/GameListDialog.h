@@ -13,7 +13,7 @@
 namespace Engine {
 class Button;
 class Text;
-}
+}  // namespace Engine
 
 namespace Orvenna::HouseAds::View {
 
