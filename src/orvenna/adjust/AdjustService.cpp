@@ -52,19 +52,11 @@ void AdjustService::Initialize() {
                               {"Send Event with value", [this] { SendEvent("test", 999); }}});
     consent_.Subscribe(*this, [this](bool) { Connect(); });
 
+    Analytics::ProviderConsent::SubscribeForEvents(
+        *this, AnalyticsEventFilterSettings::Filter(),
+        [this](const Analytics::PlainEvent& e) { SendEvent(e->Name()); },
+        [this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); });
     auto* hub = Base::Service::ServiceLocator::Get<Analytics::AnalyticsService>();
-    hub->OnEventRequestedAsObservable()
-        .Where([](const Analytics::PlainEvent& e) {
-            return AnalyticsEventFilterSettings::FilterEvents(e);
-        })
-        .Subscribe([this](const Analytics::PlainEvent& e) { SendEvent(e->Name()); })
-        .AddTo(*this);
-    hub->OnEventWithIntRequestedAsObservable()
-        .Where([](const Analytics::IntEvent& e) {
-            return AnalyticsEventFilterSettings::FilterEvents(e);
-        })
-        .Subscribe([this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); })
-        .AddTo(*this);
     hub->OnEventWithPurchaseInfoAsObservable()
         .Subscribe(
             [this](const Analytics::PurchaseEvent& e) { SendTransaction(e->Name(), e->Value()); })
@@ -84,12 +76,7 @@ void AdjustService::Connect() {
 }
 
 void AdjustService::OnApplicationPause(bool paused) {
-    if (paused) {
-        isPaused_ = true;
-    } else if (isPaused_) {
-        Connect();
-        isPaused_ = false;
-    }
+    consent_.ApplicationPaused(paused, [this] { Connect(); });
 }
 
 std::string AdjustService::EventToken(const std::string& eventName) const {

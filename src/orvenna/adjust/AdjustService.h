@@ -13,13 +13,10 @@
 namespace Orvenna::Adjust {
 
 // The event keys Adjust receives: all of them; its token table decides what is sent.
-class AnalyticsEventFilterSettings {
+class AnalyticsEventFilterSettings
+    : public Analytics::ProviderFilterSettings<AnalyticsEventFilterSettings> {
 public:
     static const Analytics::AnalyticsEventFilter& Filter();
-    template <class T>
-    static bool FilterEvents(const Analytics::EventRecord<T>& info) {
-        return Filter().FilterEvents(info);
-    }
 };
 
 // The event names Adjust knows, in table order. Each one's token is the title setting
@@ -60,7 +57,6 @@ private:
     std::vector<std::string> sendEventKeys_;
     std::vector<std::string> sendEventTokens_;
     bool isInitialized_ = false;
-    bool isPaused_ = false;
 };
 
 }  // namespace Orvenna::Adjust

@@ -32,4 +32,17 @@ private:
     std::unordered_set<std::string> names_;
 };
 
+// The static face of one provider's filter: `Derived::Filter()` gives its key list.
+template <class Derived>
+class ProviderFilterSettings {
+public:
+    static const std::vector<AnalyticsSettings::AnalyticsEventKey>& EnabledAnalyticsEventKeys() {
+        return Derived::Filter().EnabledAnalyticsEventKeys();
+    }
+    template <class T>
+    static bool FilterEvents(const EventRecord<T>& info) {
+        return Derived::Filter().FilterEvents(info);
+    }
+};
+
 }  // namespace Orvenna::Analytics

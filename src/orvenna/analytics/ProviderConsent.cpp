@@ -3,6 +3,7 @@
 #include "engine/async/Tasks.h"
 #include "engine/reactive/ObservableOperators.h"
 #include "engine/scene/Component.h"
+#include "orvenna/analytics/AnalyticsEventFilter.h"
 #include "orvenna/analytics/AnalyticsService.h"
 #include "orvenna/base/ServiceLocator.h"
 
@@ -18,6 +19,22 @@ void ProviderConsent::Subscribe(Engine::Component& owner,
             isPrepared_ = true;
             onAnswer(consented);
         })
+        .AddTo(owner);
+}
+
+void ProviderConsent::SubscribeForEvents(Engine::Component& owner,
+                                         const AnalyticsEventFilter& filter,
+                                         std::function<void(const PlainEvent&)> plain,
+                                         std::function<void(const IntEvent&)> integer) {
+    auto* hub = Base::Service::ServiceLocator::Get<AnalyticsService>();
+    if (!hub) throw Engine::InvalidOperationException("The analytics hub could not be made.");
+    hub->OnEventRequestedAsObservable()
+        .Where([&filter](const PlainEvent& e) { return filter.FilterEvents(e); })
+        .Subscribe(std::move(plain))
+        .AddTo(owner);
+    hub->OnEventWithIntRequestedAsObservable()
+        .Where([&filter](const IntEvent& e) { return filter.FilterEvents(e); })
+        .Subscribe(std::move(integer))
         .AddTo(owner);
 }
 

@@ -61,21 +61,13 @@ void FirebaseAnalyticsService::SubscribeForAnalyticsPreapared() {
 }
 
 void FirebaseAnalyticsService::SubscribeForAnalyticsEvents() {
-    auto& hub = Hub();
-    hub.OnEventRequestedAsObservable()
-        .Where([](const Orvenna::Analytics::PlainEvent& e) {
-            return AnalyticsEventFilterSettings::FilterEvents(e);
-        })
-        .Subscribe([this](const Orvenna::Analytics::PlainEvent& e) { SendEvent(e->Name()); })
-        .AddTo(*this);
-    hub.OnEventWithIntRequestedAsObservable()
-        .Where([](const Orvenna::Analytics::IntEvent& e) {
-            return AnalyticsEventFilterSettings::FilterEvents(e);
-        })
-        .Subscribe([this](const Orvenna::Analytics::IntEvent& e) {
+    Orvenna::Analytics::ProviderConsent::SubscribeForEvents(
+        *this, AnalyticsEventFilterSettings::Filter(),
+        [this](const Orvenna::Analytics::PlainEvent& e) { SendEvent(e->Name()); },
+        [this](const Orvenna::Analytics::IntEvent& e) {
             SendEvent(e->Name(), e->Name(), e->Value());
-        })
-        .AddTo(*this);
+        });
+    auto& hub = Hub();
     hub.OnEventWithStringRequestedAsObservable()
         .Subscribe([this](const Orvenna::Analytics::StringEvent& e) {
             SendEvent(e->Name(), e->Name(), e->Value());

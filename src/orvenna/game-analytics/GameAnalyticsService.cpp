@@ -50,19 +50,10 @@ void GameAnalyticsService::Initialize() {
          {"Send Evevt Interstitial", [this] { SendEvent("ad_interstitial_test"); }},
          {"Send Evevt RewardedVideo", [this] { SendEvent("ad_rewarded_video_test"); }}});
     consent_.Subscribe(*this, [this](bool) { Connect(); });
-    auto* hub = Base::Service::ServiceLocator::Get<Analytics::AnalyticsService>();
-    hub->OnEventRequestedAsObservable()
-        .Where([](const Analytics::PlainEvent& e) {
-            return AnalyticsEventFilterSettings::FilterEvents(e);
-        })
-        .Subscribe([this](const Analytics::PlainEvent& e) { SendEvent(e->Name()); })
-        .AddTo(*this);
-    hub->OnEventWithIntRequestedAsObservable()
-        .Where([](const Analytics::IntEvent& e) {
-            return AnalyticsEventFilterSettings::FilterEvents(e);
-        })
-        .Subscribe([this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); })
-        .AddTo(*this);
+    Analytics::ProviderConsent::SubscribeForEvents(
+        *this, AnalyticsEventFilterSettings::Filter(),
+        [this](const Analytics::PlainEvent& e) { SendEvent(e->Name()); },
+        [this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); });
     isInitialized_ = true;
 }
 

@@ -10,13 +10,10 @@
 namespace Orvenna::GameAnalytics {
 
 // The event keys GameAnalytics receives: all but the Firebase A/B-test id.
-class AnalyticsEventFilterSettings {
+class AnalyticsEventFilterSettings
+    : public Analytics::ProviderFilterSettings<AnalyticsEventFilterSettings> {
 public:
     static const Analytics::AnalyticsEventFilter& Filter();
-    template <class T>
-    static bool FilterEvents(const Analytics::EventRecord<T>& info) {
-        return Filter().FilterEvents(info);
-    }
 };
 
 // Hands the hub's events to GameAnalytics as design events, and "play_start_"/"play_complete_"

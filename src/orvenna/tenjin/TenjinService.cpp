@@ -22,19 +22,11 @@ void TenjinService::Initialize() {
         Engine::RunTitleSettings().GetString("TenjinSettings", "apiKey"));
     consent_.Subscribe(*this, [this](bool) { Connect(); });
 
+    Analytics::ProviderConsent::SubscribeForEvents(
+        *this, AnalyticsEventFilterSettings::Filter(),
+        [this](const Analytics::PlainEvent& e) { SendEvent(e->Name()); },
+        [this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); });
     auto* hub = Base::Service::ServiceLocator::Get<Analytics::AnalyticsService>();
-    hub->OnEventRequestedAsObservable()
-        .Where([](const Analytics::PlainEvent& e) {
-            return AnalyticsEventFilterSettings::FilterEvents(e);
-        })
-        .Subscribe([this](const Analytics::PlainEvent& e) { SendEvent(e->Name()); })
-        .AddTo(*this);
-    hub->OnEventWithIntRequestedAsObservable()
-        .Where([](const Analytics::IntEvent& e) {
-            return AnalyticsEventFilterSettings::FilterEvents(e);
-        })
-        .Subscribe([this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); })
-        .AddTo(*this);
     hub->OnEventWithPurchaseInfoAsObservable()
         .Subscribe(
             [this](const Analytics::PurchaseEvent& e) { SendTransaction(e->Name(), e->Value()); })
@@ -53,12 +45,7 @@ void TenjinService::Connect() {
 }
 
 void TenjinService::OnApplicationPause(bool paused) {
-    if (paused) {
-        isPaused_ = true;
-    } else if (isPaused_) {
-        Connect();
-        isPaused_ = false;
-    }
+    consent_.ApplicationPaused(paused, [this] { Connect(); });
 }
 
 void TenjinService::Send(std::function<void(Platform::TenjinSdk&)> call) {

@@ -12,13 +12,10 @@
 namespace Orvenna::Tenjin {
 
 // The event keys Tenjin receives: all of them.
-class AnalyticsEventFilterSettings {
+class AnalyticsEventFilterSettings
+    : public Analytics::ProviderFilterSettings<AnalyticsEventFilterSettings> {
 public:
     static const Analytics::AnalyticsEventFilter& Filter();
-    template <class T>
-    static bool FilterEvents(const Analytics::EventRecord<T>& info) {
-        return Filter().FilterEvents(info);
-    }
 };
 
 // Tenjin install attribution: the consent answer as opt-in or opt-out, then Connect, both again
@@ -44,7 +41,6 @@ private:
     std::shared_ptr<Platform::TenjinSdk> sdk_;
     Analytics::ProviderConsent consent_;
     bool isInitialized_ = false;
-    bool isPaused_ = false;
 };
 
 }  // namespace Orvenna::Tenjin
