@@ -51,8 +51,14 @@ protected:
         framePng.assign(std::istreambuf_iterator<char>(in), {});
         auto& routes = server.Routes();
         routes.Get("/settings/test.json", [this](const httplib::Request&, httplib::Response& res) {
-            if (slow) server.Linger(2);
-            std::string body = appsFile;
+            std::string body;
+            bool lingers = false;
+            {
+                std::lock_guard lock(mutex);
+                body = appsFile;
+                lingers = slow;
+            }
+            if (lingers) server.Linger(2);
             for (std::size_t at; (at = body.find("TRACK")) != std::string::npos;) {
                 body.replace(at, 5, server.Url("/track"));
             }
@@ -107,15 +113,22 @@ protected:
         return tracked;
     }
 
+    void Serve(std::string body, bool lingers) {
+        std::lock_guard lock(mutex);
+        appsFile = std::move(body);
+        slow = lingers;
+    }
+
     Testing::TemporaryFolder folder;
-    Testing::LoopbackServer server;
     std::vector<std::uint8_t> clip;
     std::string framePng;
-    std::string appsFile = kAppsFile;
-    bool slow = false;
     std::mutex mutex;
+    std::string appsFile = kAppsFile;  // guarded by mutex, as are the three below
+    bool slow = false;
     std::vector<std::string> tracked;
     std::vector<std::string> strays;
+    // Last, so that it stops (and its routes end) before the data they read is gone.
+    Testing::LoopbackServer server;
 };
 
 }  // namespace
@@ -183,8 +196,7 @@ TEST_F(ClipVideoAdsServiceTest, BadSettingsFilesLeaveTheListEmpty) {
                           {"slow", kAppsFile, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        appsFile = c.body;
-        slow = c.slow;
+        Serve(c.body, c.slow);
         auto run = Run(true, 0.3);
         auto& service = *ServiceLocator::Get<ClipVideoAdsService>();
         EXPECT_TRUE(Await(*run, service.InitializeAsync()));
