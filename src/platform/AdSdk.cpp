@@ -1,5 +1,8 @@
 #include "platform/AdSdk.h"
 
+#include <fmt/format.h>
+
+#include "engine/scene/Runtime.h"
 #include "platform/RunPlatform.h"
 #include "platform/StandInFaults.h"
 
@@ -58,6 +61,7 @@ void DesktopAdSdk::ShowBanner(const std::string& unit) {
     RunServiceLog().Write(kSdk, "ShowBanner", {unit});
     if (bannerShown_) return;
     bannerShown_ = true;
+    placeholders_.ShowBanner(unit);
     Later(
         [this, unit] {
             if (!bannerShown_) return;
@@ -69,6 +73,7 @@ void DesktopAdSdk::ShowBanner(const std::string& unit) {
 void DesktopAdSdk::HideBanner(const std::string& unit) {
     RunServiceLog().Write(kSdk, "HideBanner", {unit});
     bannerShown_ = false;
+    placeholders_.HideBanner();
 }
 
 void DesktopAdSdk::Load(AdSdkCallbacks::Unit& callbacks, const std::string& unit, bool& ready) {
@@ -100,13 +105,22 @@ void DesktopAdSdk::Show(AdSdkCallbacks::Unit& callbacks, const std::string& unit
         Raise(callbacks.revenuePaid,
               AdInfo{unit, std::string(kNetwork), placement, kImpressionRevenue});
     });
-    const bool earned = rewarded && faults.adCloseAfterSeconds >= faults.rewardedLengthSeconds;
-    Later(
-        [&callbacks, unit, earned] {
-            if (earned) Raise(callbacks.rewardReceived, unit);
-            Raise(callbacks.hidden, unit);
-        },
-        1 + FramesOf(faults.adCloseAfterSeconds));
+    const double shownAt = Engine::Runtime::Current().GetTime().unscaledTime;
+    const double rewardAfter = faults.rewardedLengthSeconds;
+    placeholders_.ShowFullScreen(
+        fmt::format("TEST AD\n{} placeholder\n{}", rewarded ? "rewarded video" : "interstitial",
+                    rewarded ? fmt::format("reward after {:.1f} s", rewardAfter) : ""),
+        [&callbacks, unit, rewarded, shownAt, rewardAfter] {
+            const double shown = Engine::Runtime::Current().GetTime().unscaledTime - shownAt;
+            // Reported on the next frame, as the SDK reports the close.
+            Later([&callbacks, unit, earned = rewarded && shown + 1e-9 >= rewardAfter] {
+                if (earned) Raise(callbacks.rewardReceived, unit);
+                Raise(callbacks.hidden, unit);
+            });
+        });
+    if (faults.adCloseAfterSeconds >= 0) {
+        Later([this] { placeholders_.CloseFullScreen(); }, FramesOf(faults.adCloseAfterSeconds));
+    }
 }
 
 void DesktopAdSdk::LoadInterstitial(const std::string& unit) {
@@ -133,6 +147,9 @@ void DesktopAdSdk::ShowRewardedAd(const std::string& unit, const std::string& pl
 }
 void DesktopAdSdk::ShowMediationDebugger() {
     RunServiceLog().Write(kSdk, "ShowMediationDebugger");
+    placeholders_.ShowDiagnostics(fmt::format(
+        "initialised: {}\ninterstitial ready: {}\nrewarded ready: {}\nbanner shown: {}",
+        initialized_, interstitialReady_, rewardedReady_, bannerShown_));
 }
 std::string DesktopAdSdk::CountryCode() {
     return RunDevice().Country();

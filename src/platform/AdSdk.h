@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdPlaceholders.h"
+
 namespace Platform {
 
 // What a paid impression reports.
@@ -57,9 +59,11 @@ public:
     virtual std::string CountryCode() = 0;
 };
 
-// The desktop's: every call is a "max" line (the SDK key redacted). Initialisation, loads, shows
-// and closes are answered on later frames; a shown banner refreshes every 30 s of frames. Each
-// shown ad pays a made-up revenue.
+// The desktop's: every call is a "max" line (the SDK key redacted). Initialisation and loads are
+// answered on later frames. It draws plainly marked placeholders: the banner strip, a full-screen
+// panel that stays until its Close button is tapped (a rewarded video earns its reward when it
+// was up for the stand-in's rewarded length), and the diagnostic screen. Each shown ad pays a
+// made-up revenue.
 class DesktopAdSdk final : public AdSdk {
 public:
     AdSdkCallbacks& Callbacks() override { return callbacks_; }
@@ -83,6 +87,7 @@ public:
     std::string CountryCode() override;
 
     bool IsBannerShown() const { return bannerShown_; }
+    AdPlaceholders& Placeholders() { return placeholders_; }
 
 private:
     void Load(AdSdkCallbacks::Unit& callbacks, const std::string& unit, bool& ready);
@@ -90,6 +95,7 @@ private:
               const std::string& placement, bool& ready, bool rewarded);
 
     AdSdkCallbacks callbacks_;
+    AdPlaceholders placeholders_;
     bool initialized_ = false;
     bool interstitialReady_ = false;
     bool rewardedReady_ = false;

@@ -14,9 +14,10 @@ struct StandInFaults {
     bool remoteConfigActivate = false;
     bool messagingStart = false;  // the messaging SDK's type cannot be initialised
     bool pushPermission = false;  // the device denies notifications
-    // Seconds a full-screen ad stays up before the stand-in closes it by itself; the rewarded
-    // video grants its reward only when this is at least its length.
-    double adCloseAfterSeconds = 1.0;
+    // Seconds a full-screen ad stays up before the stand-in closes it by itself, as a user would
+    // tap Close; below 0 it waits for the tap. A rewarded video grants its reward only when it
+    // was up for at least its length.
+    double adCloseAfterSeconds = -1;
     double rewardedLengthSeconds = 0.5;
 };
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
 #include "orvenna/adjust/AdjustService.h"
@@ -45,6 +47,7 @@ class AdsServiceTest : public ::testing::Test {
 protected:
     void Start(bool debug = false) {
         Debug::SetDebugBuild(debug);
+        Platform::RunStandInFaults().adCloseAfterSeconds = 1.0;  // the "user" closes after 1 s
         gate.Install();
         gate.Answer(true);
         run.Rig().Frame();
@@ -245,4 +248,35 @@ TEST_F(AdsServiceTest, TheOverlayColoursTheStatesAndATapOpensTheDiagnosticScreen
     EXPECT_NE(ads->AdStatesDisplayObject(), nullptr);
     auto* pages = menus->GetDebugMenuItems(0);
     ASSERT_NE(pages, nullptr);
+}
+
+TEST_F(AdsServiceTest, ThePlaceholdersAreDrawnAndTheFullScreenAdWaitsForItsCloseButton) {
+    Start();
+    Platform::RunStandInFaults().adCloseAfterSeconds = -1;
+    run.Rig().RunFor(2);
+    auto& sdk = dynamic_cast<Platform::DesktopAdSdk&>(Ads::Max::Base::Instance().Sdk());
+    ads->ShowBannerAd();
+    EXPECT_TRUE(sdk.Placeholders().IsBannerShown());
+    ads->HideBannerAd();
+    EXPECT_FALSE(sdk.Placeholders().IsBannerShown());
+
+    auto show = ads->ShowRewardedVideoAd("reward02");
+    run.Rig().RunFor(3);
+    EXPECT_FALSE(show.IsCompleted());  // up until the user closes it
+    ASSERT_TRUE(sdk.Placeholders().IsFullScreenShown());
+    Engine::SceneObject* close = nullptr;
+    for (const auto& root : Engine::Runtime::Current().Scenes().PersistentScene().RootObjects()) {
+        if (root->Name() != "AdPlaceholders") continue;
+        for (const auto& panel : root->Children()) {
+            for (const auto& child : panel->Children()) {
+                if (child->Name() == "Close") close = child.get();
+            }
+        }
+    }
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<Engine::Button>()->Press();
+    EXPECT_TRUE(Await(std::move(show)));  // up for 3 s, past the rewarded length
+    EXPECT_FALSE(sdk.Placeholders().IsFullScreenShown());
+    ads->ShowDebugView();
+    EXPECT_TRUE(sdk.Placeholders().IsDiagnosticsShown());
 }
