@@ -83,10 +83,11 @@ bool InTable(Key key) {
     return value >= 0 && value < AnalyticsSettings::kKeyCount;
 }
 
-std::string Placeholder(std::string_view spec, const std::vector<AnalyticsSettings::Argument>& args,
+std::string Placeholder(std::string_view field,
+                        const std::vector<AnalyticsSettings::Argument>& args,
                         std::string_view format) {
-    const std::size_t colon = spec.find(':');
-    const std::string_view indexText = spec.substr(0, colon);
+    const std::size_t colon = field.find(':');
+    const std::string_view indexText = field.substr(0, colon);
     char* end = nullptr;
     const std::string indexCopy(indexText);
     const long index = std::strtol(indexCopy.c_str(), &end, 10);
@@ -100,7 +101,7 @@ std::string Placeholder(std::string_view spec, const std::vector<AnalyticsSettin
         if (const auto* text = std::get_if<std::string>(&arg)) return *text;
         return std::to_string(std::get<std::int64_t>(arg));
     }
-    const std::string_view kind = spec.substr(colon + 1);
+    const std::string_view kind = field.substr(colon + 1);
     const auto* number = std::get_if<std::int64_t>(&arg);
     if (kind.empty() || (kind[0] != 'D' && kind[0] != 'd') || !number) {
         throw Engine::FormatException(
