@@ -7,6 +7,7 @@
 
 #include "engine/core/Exception.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
@@ -266,10 +267,11 @@ void PhysicsWorld::Add(Collider& collider) {
             w.colliders.pop_back();
             collider.object_.reset();
             collider.shape_.reset();
-            throw InvalidOperationException(
-                fmt::format("The mesh collider of \"{}\" cannot move with a dynamic body; make "
-                            "the body kinematic or the mesh static.",
+            Log::Error(
+                fmt::format("The mesh collider of \"{}\" cannot move with a dynamic body; "
+                            "make the body kinematic or the mesh static.",
                             collider.Owner().Name()));
+            return;
         }
         const glm::quat inverse = glm::inverse(body.Rotation());
         collider.localPosition_ = inverse * (position - body.Position());

@@ -130,6 +130,7 @@ void Rigidbody::MovePosition(glm::vec3 position) {
         return;
     }
     SetPose(position, Rotation());
+    EndSweep();
 }
 
 void Rigidbody::MoveRotation(glm::quat rotation) {
@@ -144,6 +145,16 @@ void Rigidbody::MoveRotation(glm::quat rotation) {
         return;
     }
     SetPose(Position(), glm::normalize(rotation));
+    EndSweep();
+}
+
+// A jump, not a move: trigger tests start afresh from here.
+void Rigidbody::EndSweep() {
+    for (Collider* collider : colliders_) {
+        const btTransform& pose = collider->object_->getWorldTransform();
+        collider->stepPosition_ = ToGlm(pose.getOrigin());
+        collider->stepRotation_ = ToGlm(pose.getRotation());
+    }
 }
 
 // Moves body and transform at once, with no blend across the jump.

@@ -83,7 +83,9 @@ public:
 
     // Frozen axes apply to what is added here, as to everything else.
     void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
-    // Kinematic: moves there during the next step. Dynamic: teleports there at once.
+    // Kinematic: moves there during the next step, touching the triggers on the way. Dynamic:
+    // jumps there at once, touching nothing between. Setting the transform instead (its own or a
+    // parent's) counts as a move, as a cart's is.
     void MovePosition(glm::vec3 position);
     void MoveRotation(glm::quat rotation);
 
@@ -108,6 +110,7 @@ private:
     void Draw(bool restore, float blend);
     void RebuildShape();
     void SetPose(glm::vec3 position, glm::quat rotation);
+    void EndSweep();
     bool IsDynamic() const { return !isKinematic_; }
 
     float mass_ = 1;

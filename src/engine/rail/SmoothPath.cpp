@@ -72,22 +72,18 @@ void SmoothPath::Evaluate(int segment, float t, glm::vec3& position, glm::vec3& 
     const glm::vec3& b = Point(segment);
     const glm::vec3& c = Point(segment + 1);
     glm::vec3 a, d;
-    float rollA, rollD;
     if (looped_) {
         a = Point(segment - 1);
         d = Point(segment + 2);
-        rollA = rollOf(segment - 1);
-        rollD = rollOf(segment + 2);
     } else {
-        // Past an open end the path goes on straight, with the end's roll.
+        // Past an open end the path goes on straight.
         a = segment > 0 ? Point(segment - 1) : 2.0f * b - c;
         d = segment + 2 < n ? Point(segment + 2) : 2.0f * c - b;
-        rollA = segment > 0 ? rollOf(segment - 1) : rollOf(segment);
-        rollD = segment + 2 < n ? rollOf(segment + 2) : rollOf(segment + 1);
     }
     CatmullRom(a, b, c, d, t, position, velocity);
-    float rollSlope;
-    CatmullRom(rollA, rollOf(segment), rollOf(segment + 1), rollD, t, roll, rollSlope);
+    // Roll eases from one waypoint's to the next: smooth, and never beyond either.
+    const float from = rollOf(segment);
+    roll = from + (rollOf(segment + 1) - from) * (t * t * (3 - 2 * t));
 }
 
 void SmoothPath::Build() const {

@@ -22,11 +22,12 @@ struct Waypoint final : FieldList {
 };
 
 // A C1-smooth path through its waypoints (uniform Catmull-Rom; an open path's ends continue
-// straight), measured in distance units along the curve. Every query takes a distance from the
-// start: a looped path wraps it, an open one clamps it to [0, PathLength()]. Results are in
-// world space, through the path object's transform. The arc-length table is built on the first
-// query after a change, `resolution` samples a segment; a query then costs a binary search
-// (NearestDistance, a pass over the samples) and allocates nothing.
+// straight; roll eases between waypoints without overshoot), measured in distance units along the
+// curve. Every query takes a distance from the start: a looped path wraps it, an open one clamps it
+// to [0, PathLength()]. Results are in world space, through the path object's transform. The
+// arc-length table is built on the first query after a change, `resolution` samples a segment; a
+// query then costs a binary search (NearestDistance, a pass over the samples) and allocates
+// nothing.
 class SmoothPath final : public Component {
 public:
     const std::vector<Waypoint>& Waypoints() const { return waypoints_; }
