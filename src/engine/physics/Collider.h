@@ -66,6 +66,7 @@ private:
     bool registered_ = false;
     Rigidbody* body_ = nullptr;
     int childIndex_ = -1;  // this collider's index in its body's compound shape
+    int listIndex_ = -1;   // in the world's list of colliders
     // The collider's pose relative to its body (center included); for a static collider the
     // pose relative to the world.
     glm::vec3 localPosition_{0};

@@ -80,6 +80,48 @@ struct TouchTest final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Bullet's world, with the passes that visit every object narrowed to the bodies: the course's
+// static colliders never move on their own (the world places moved ones itself), and nothing
+// sleeps, so islands are not needed and all contacts are solved as one group.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            updateSingleAabb(m_nonStaticRigidBodies[i]);
+        }
+    }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isKinematicObject()) body->saveKinematicState(timeStep);
+        }
+    }
+    void calculateSimulationIslands() override {}
+    void solveConstraints(btContactSolverInfo& info) override {
+        bodies_.resize(0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            bodies_.push_back(m_nonStaticRigidBodies[i]);
+        }
+        btDispatcher* dispatcher = getDispatcher();
+        const int manifolds = dispatcher->getNumManifolds();
+        m_constraintSolver->prepareSolve(bodies_.size(), manifolds);
+        if (bodies_.size() > 0) {
+            m_constraintSolver->solveGroup(
+                &bodies_[0], bodies_.size(),
+                manifolds > 0 ? dispatcher->getInternalManifoldPointer() : nullptr, manifolds,
+                nullptr, 0, info, m_debugDrawer, dispatcher);
+        }
+        m_constraintSolver->allSolved(info, m_debugDrawer);
+    }
+
+private:
+    btAlignedObjectArray<btCollisionObject*> bodies_;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -108,7 +150,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
 
     std::vector<Collider*> colliders;  // every registered collider, in registration order
@@ -118,6 +160,22 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     std::vector<btCollisionObject*> found;
     bool dispatching = false;
+    int balancedLeaves[2] = {};
+
+    // Bullet's bounding-volume trees grow lopsided when objects come in order along a course
+    // (each insert goes down to the nearest, newest leaf), and every query then walks a chain.
+    // Rebuilding a tree once it has grown by a quarter keeps queries logarithmic at an amortised
+    // cost of O(log n) an object.
+    void Rebalance() {
+        for (int i = 0; i < 2; ++i) {
+            btDbvt& tree = broadphase.m_sets[i];
+            if (tree.m_leaves < balancedLeaves[i]) balancedLeaves[i] = tree.m_leaves;
+            if (tree.m_leaves > 16 && tree.m_leaves > balancedLeaves[i] + balancedLeaves[i] / 4) {
+                tree.optimizeTopDown();
+                balancedLeaves[i] = tree.m_leaves;
+            }
+        }
+    }
 };
 
 // Reaches what the components keep for the world.
@@ -137,6 +195,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(ToBullet(gravity_));
     // One solver order for every run of the same input.
     impl_->world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    impl_->world.setForceUpdateAllAabbs(false);
     impl_->colliders.reserve(512);
     impl_->found.reserve(64);
 
@@ -245,7 +304,9 @@ void PhysicsWorld::Add(Collider& collider) {
     object.setUserIndex(detail::kColliderObject);
     object.setFriction(0);
     object.setRestitution(0);
-    object.setActivationState(DISABLE_DEACTIVATION);
+    // Bullet leaves the bounds of sleeping objects alone: the world moves these itself, so that
+    // a step costs nothing for the course's static colliders.
+    object.setActivationState(ISLAND_SLEEPING);
 
     glm::vec3 position;
     glm::quat rotation;
@@ -256,6 +317,7 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.localPosition_ = position;
     collider.localRotation_ = rotation;
     collider.poseVersion_ = collider.GetTransform().Version();
+    collider.listIndex_ = static_cast<int>(w.colliders.size());
     w.colliders.push_back(&collider);
 
     collider.body_ = FindBody(collider);
@@ -265,6 +327,7 @@ void PhysicsWorld::Add(Collider& collider) {
             collider.body_ = nullptr;
             collider.registered_ = false;
             w.colliders.pop_back();
+            collider.listIndex_ = -1;
             collider.object_.reset();
             collider.shape_.reset();
             Log::Error(
@@ -298,6 +361,7 @@ void PhysicsWorld::Add(Collider& collider) {
         }
         collider.objectInWorld_ = true;
     }
+    w.Rebalance();
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -314,7 +378,12 @@ void PhysicsWorld::Remove(Collider& collider) {
         }
     }
     collider.body_ = nullptr;
-    std::erase(w.colliders, &collider);
+    // The order of this list matters to nothing, so the last one takes the gap.
+    Collider* last = w.colliders.back();
+    w.colliders[static_cast<std::size_t>(collider.listIndex_)] = last;
+    last->listIndex_ = collider.listIndex_;
+    w.colliders.pop_back();
+    collider.listIndex_ = -1;
     // Its pairs end quietly; events still queued for it are dropped.
     auto involves = [&collider](const Pair& pair) {
         return pair.a == &collider || pair.b == &collider;
@@ -504,6 +573,8 @@ void PhysicsWorld::Simulate(float deltaTime) {
     }
 
     w.world.stepSimulation(deltaTime, 0, deltaTime);
+    // The step may have moved resting objects into the broadphase's tree of fixed ones.
+    w.Rebalance();
 
     for (Rigidbody* body : w.bodies) {
         body->WriteBack();

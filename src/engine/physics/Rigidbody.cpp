@@ -222,9 +222,12 @@ void Rigidbody::ApplySettings() {
 
     btVector3 inertia(0, 0, 0);
     if (isKinematic_) {
-        body_->setCollisionFlags(body_->getCollisionFlags() |
-                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+        // A zero mass makes Bullet call the body static, which would keep it out of the
+        // passes over moving bodies.
         body_->setMassProps(0, inertia);
+        body_->setCollisionFlags(
+            (body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+            btCollisionObject::CF_KINEMATIC_OBJECT);
     } else {
         body_->setCollisionFlags(body_->getCollisionFlags() &
                                  ~btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -252,6 +255,7 @@ void Rigidbody::ApplySettings() {
         }
         if (solids_.empty()) mask = 0;
         dynamics.addRigidBody(body_.get(), group, mask);
+        body_->forceActivationState(DISABLE_DEACTIVATION);
         bodyInWorld_ = true;
     }
     needsReinsert_ = false;
