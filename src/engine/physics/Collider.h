@@ -71,7 +71,7 @@ private:
     // pose relative to the world.
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
-    std::uint64_t poseVersion_ = 0;
+    bool poseQueued_ = false;  // static, moved, waiting for the next step
     std::unique_ptr<btCollisionShape> shape_;
     // Its own object: in the world for static colliders and triggers (for rays and overlap
     // tests), outside it for a body's solid colliders (for trigger tests only).

@@ -159,6 +159,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> collisions, previousCollisions;
     std::vector<Event> events;
     std::vector<btCollisionObject*> found;
+    std::vector<Collider*> movedStatics;
     bool dispatching = false;
     int balancedLeaves[2] = {};
 
@@ -316,7 +317,6 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.previousRotation_ = collider.stepRotation_ = rotation;
     collider.localPosition_ = position;
     collider.localRotation_ = rotation;
-    collider.poseVersion_ = collider.GetTransform().Version();
     collider.listIndex_ = static_cast<int>(w.colliders.size());
     w.colliders.push_back(&collider);
 
@@ -350,6 +350,8 @@ void PhysicsWorld::Add(Collider& collider) {
             body.ApplySettings();
         }
     } else {
+        // Told when code moves it, so that a step visits only the static colliders that moved.
+        collider.GetTransform().SetWatcher(this);
         object.setCollisionFlags(
             btCollisionObject::CF_STATIC_OBJECT |
             (collider.isTrigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -378,6 +380,10 @@ void PhysicsWorld::Remove(Collider& collider) {
         }
     }
     collider.body_ = nullptr;
+    if (collider.poseQueued_) {
+        std::erase(w.movedStatics, &collider);
+        collider.poseQueued_ = false;
+    }
     // The order of this list matters to nothing, so the last one takes the gap.
     Collider* last = w.colliders.back();
     w.colliders[static_cast<std::size_t>(collider.listIndex_)] = last;
@@ -561,16 +567,14 @@ void PhysicsWorld::Simulate(float deltaTime) {
     Impl& w = *impl_;
     // Take up what code moved since the last step.
     for (Rigidbody* body : w.bodies) body->TakeUpTransform(deltaTime);
-    for (Collider* collider : w.colliders) {
-        if (collider->body_) continue;
-        const Transform& t = collider->GetTransform();
-        if (t.Version() == collider->poseVersion_) continue;
+    for (Collider* collider : w.movedStatics) {
         glm::vec3 position;
         glm::quat rotation;
-        WorldPose(*collider, position, rotation);
-        collider->poseVersion_ = t.Version();
+        WorldPose(*collider, position, rotation);  // reading it lets the transform tell again
+        collider->poseQueued_ = false;
         PlaceObject(*collider, position, rotation);
     }
+    w.movedStatics.clear();
 
     w.world.stepSimulation(deltaTime, 0, deltaTime);
     // The step may have moved resting objects into the broadphase's tree of fixed ones.
@@ -787,6 +791,21 @@ void PhysicsWorld::DispatchContacts() {
     }
     w.dispatching = false;
     w.events.clear();
+}
+
+void PhysicsWorld::OnWorldPoseChanged(Transform& transform) {
+    bool watched = false;
+    const auto& components = transform.Owner().Components();
+    for (const auto& component : components) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (!collider || !collider->registered_ || collider->body_) continue;
+        watched = true;
+        if (!collider->poseQueued_) {
+            collider->poseQueued_ = true;
+            impl_->movedStatics.push_back(collider);
+        }
+    }
+    if (!watched) transform.SetWatcher(nullptr);
 }
 
 void PhysicsWorld::PlaceObject(Collider& collider, glm::vec3 position, glm::quat rotation) {

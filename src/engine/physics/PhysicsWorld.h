@@ -9,6 +9,7 @@
 
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/Transform.h"
 
 class btDiscreteDynamicsWorld;
 
@@ -23,9 +24,10 @@ class Rigidbody;
 // step's Enter, Stay and Exit callbacks (see ContactListener for their order). Triggers are
 // found by bounding boxes, then an exact shape test, along the whole move of a fast collider, so
 // a thin trigger is never skipped. Only colliders that move with a body are tested against
-// others, so the cost follows the bodies and their neighbourhood, not the course's size.
+// others, and static colliders are placed anew only when their transforms change, so the cost
+// follows the bodies and their neighbourhood, not the course's size.
 // Layers: a collider is on its object's layer; a body's solids on the body object's layer.
-class PhysicsWorld final : public PhysicsStepper {
+class PhysicsWorld final : public PhysicsStepper, private TransformWatcher {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -72,6 +74,8 @@ private:
     friend class Rigidbody;
 
     btDiscreteDynamicsWorld& Dynamics();
+    // A static collider's object moved: it is placed anew at the next step.
+    void OnWorldPoseChanged(Transform& transform) override;
     void Interpolate(bool restore);
     void FindTriggers();
     void FindCollisions();

@@ -163,8 +163,8 @@ void Rigidbody::SetPose(glm::vec3 position, glm::quat rotation) {
     body_->setInterpolationWorldTransform(body_->getWorldTransform());
     Transform& t = GetTransform();
     t.SetPositionAndRotation(position, rotation);
-    previousLocalPosition_ = localPosition_ = t.LocalPosition();
-    previousLocalRotation_ = localRotation_ = t.LocalRotation();
+    previousLocalPosition_ = localPosition_ = drawnLocalPosition_ = t.LocalPosition();
+    previousLocalRotation_ = localRotation_ = drawnLocalRotation_ = t.LocalRotation();
     writtenVersion_ = t.Version();
     // Rays see the new pose at once; trigger tests sweep from the last step's pose.
     if (PhysicsWorld* world = PhysicsWorld::Find(); world && bodyInWorld_) {
@@ -210,8 +210,8 @@ void Rigidbody::ApplySettings() {
         body_->setUserIndex(detail::kBodyObject);
         body_->setActivationState(DISABLE_DEACTIVATION);
         body_->setSleepingThresholds(0, 0);
-        previousLocalPosition_ = localPosition_ = t.LocalPosition();
-        previousLocalRotation_ = localRotation_ = t.LocalRotation();
+        previousLocalPosition_ = localPosition_ = drawnLocalPosition_ = t.LocalPosition();
+        previousLocalRotation_ = localRotation_ = drawnLocalRotation_ = t.LocalRotation();
         writtenVersion_ = t.Version();
     }
     if (shapeDirty_) RebuildShape();
@@ -303,24 +303,29 @@ void Rigidbody::WriteBack() {
     t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
     previousLocalPosition_ = localPosition_;
     previousLocalRotation_ = localRotation_;
-    localPosition_ = t.LocalPosition();
-    localRotation_ = t.LocalRotation();
+    drawnLocalPosition_ = localPosition_ = t.LocalPosition();
+    drawnLocalRotation_ = localRotation_ = t.LocalRotation();
     writtenVersion_ = t.Version();
 }
 
 void Rigidbody::Draw(bool restore, float blend) {
     if (interpolation_ == RigidbodyInterpolation::None) return;
     Transform& t = GetTransform();
-    // Moved by code since physics wrote it: the next step takes that pose up.
-    if (t.Version() != writtenVersion_) return;
-    if (restore) {
-        t.SetLocalPosition(localPosition_);
-        t.SetLocalRotation(localRotation_);
-    } else {
-        t.SetLocalPosition(glm::mix(previousLocalPosition_, localPosition_, blend));
-        t.SetLocalRotation(glm::slerp(previousLocalRotation_, localRotation_, blend));
+    // Moved by code since physics or drawing wrote it: the next step takes that pose up.
+    if (t.LocalPosition() != drawnLocalPosition_ || t.LocalRotation() != drawnLocalRotation_) {
+        return;
     }
-    writtenVersion_ = t.Version();
+    const bool parentMoved = t.Version() != writtenVersion_;
+    drawnLocalPosition_ =
+        restore ? localPosition_ : glm::mix(previousLocalPosition_, localPosition_, blend);
+    drawnLocalRotation_ =
+        restore ? localRotation_ : glm::slerp(previousLocalRotation_, localRotation_, blend);
+    t.SetLocalPosition(drawnLocalPosition_);
+    t.SetLocalRotation(drawnLocalRotation_);
+    drawnLocalPosition_ = t.LocalPosition();
+    drawnLocalRotation_ = t.LocalRotation();  // as stored, normalised
+    // A parent's move stays a move for the next step to take up.
+    if (!parentMoved) writtenVersion_ = t.Version();
 }
 
 }  // namespace Engine

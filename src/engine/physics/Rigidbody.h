@@ -138,6 +138,10 @@ private:
     std::uint64_t writtenVersion_ = 0;
     glm::vec3 previousLocalPosition_{0}, localPosition_{0};
     glm::quat previousLocalRotation_{1, 0, 0, 0}, localRotation_{1, 0, 0, 0};
+    // The local pose that drawing last wrote: another one means code moved the body itself (a
+    // parent's move changes the version, not this).
+    glm::vec3 drawnLocalPosition_{0};
+    glm::quat drawnLocalRotation_{1, 0, 0, 0};
 };
 
 }  // namespace Engine

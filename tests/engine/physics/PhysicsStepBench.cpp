@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@ using namespace Engine;
 
 namespace {
 
+// Cars carry their solid capsule on one layer and their trigger box on another, so that the box
+// meets cars and course objects but not the road under it.
 constexpr int kCarLayer = 8;
+constexpr int kSensorLayer = 9;
+constexpr int kRoadLayer = 10;
 
 // Counts what the cars run into, so that dispatch does real work.
 class Counter : public Component, public ContactListener {
@@ -29,18 +34,23 @@ public:
 };
 
 // A course of `length` units: a road of 2-unit mesh segments, a trigger a unit thick every two
-// units in one of three lanes, and three cars on it, each a capsule body with a trigger box,
-// carried along by a root that code moves as a cart would.
+// units in one of three lanes, and three cars on it, each a capsule body with a trigger box on a
+// child, carried along by a root that code moves as a cart would.
 struct Course {
     std::vector<Transform*> roots;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Counter*> counters;
     float length;
 
     explicit Course(float courseLength) : length(courseLength) {
-        PhysicsWorld::Current().IgnoreLayerCollision(kCarLayer, kCarLayer);
+        PhysicsWorld& world = PhysicsWorld::Current();
+        world.IgnoreLayerCollision(kCarLayer, kCarLayer);
+        world.IgnoreLayerCollision(kSensorLayer, kRoadLayer);
         const int segments = static_cast<int>(length / 2);
         for (int i = 0; i < segments; ++i) {
             const float z = 2.0f * static_cast<float>(i);
             SceneObject& segment = SceneObject::Create("Road" + std::to_string(i));
+            segment.SetLayer(kRoadLayer);
             segment.AddComponent<MeshCollider>().SetTriangles(
                 {{-6, 0, z}, {6, 0, z}, {-6, 0, z + 2}, {6, 0, z + 2}}, {0, 2, 1, 1, 2, 3});
 
@@ -59,7 +69,9 @@ struct Course {
             capsule.SetRadius(1);
             capsule.SetHeight(3);
             capsule.SetCenter({0, 1.5f, 0});
-            auto& trigger = car.AddComponent<BoxCollider>();
+            SceneObject& sensor = SceneObject::Create("Sensor", &car.GetTransform());
+            sensor.SetLayer(kSensorLayer);
+            auto& trigger = sensor.AddComponent<BoxCollider>();
             trigger.SetSize({2.4f, 3, 4});
             trigger.SetCenter({0, 1.5f, 0});
             trigger.SetIsTrigger(true);
@@ -67,31 +79,59 @@ struct Course {
             body.SetMass(52);
             body.SetConstraints(RigidbodyConstraints::kFreezeRotation);
             body.SetInterpolation(RigidbodyInterpolation::Interpolate);
-            car.AddComponent<Counter>();
+            counters.push_back(&car.AddComponent<Counter>());
+            bodies.push_back(&body);
             roots.push_back(&root.GetTransform());
         }
     }
 
-    // One physics step of driving at 30 units a second; at the far end the cars start over.
+    int Events() const {
+        int sum = 0;
+        for (const Counter* counter : counters) sum += counter->events;
+        return sum;
+    }
+
+    // One physics step of driving at 30 units a second, as a car on its rail does it: the root
+    // moves on, the body keeps its place on the rail and moves only up and down under physics.
+    // At the far end the cars start over.
     void Drive() {
-        for (Transform* root : roots) {
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            Transform* root = roots[i];
             glm::vec3 p = root->Position();
             p.z += 30 * 0.02f;
             if (p.z > length - 10) p.z = 10;
             root->SetPosition(p);
+            Transform& car = root->GetChild(0);
+            car.SetLocalPosition({0, car.LocalPosition().y, 0});
+            bodies[i]->SetVelocity({0, bodies[i]->Velocity().y, 0});
         }
+    }
+
+    // How far the lowest car is below the road: a car that fell through spoils the figures.
+    float Sunk() const {
+        float lowest = 0;
+        for (const Transform* root : roots) {
+            lowest = std::min(lowest, root->GetChild(0).LocalPosition().y);
+        }
+        return -lowest;
     }
 };
 
 void PhysicsStep(benchmark::State& state) {
     Testing::TestRuntime rig;
     Course course(static_cast<float>(state.range(0)));
-    for (int i = 0; i < 200; ++i) {  // warm up: pairs, manifolds and lists at working size
+    for (int i = 0; i < 1000; ++i) {  // warm up: pairs, manifolds and lists at working size
         course.Drive();
         rig.Frame(0.02);
     }
     PhysicsWorld& world = PhysicsWorld::Current();
+    for (int i = 0; i < 100; ++i) {
+        course.Drive();
+        world.Simulate(0.02f);
+        world.DispatchContacts();
+    }
     const std::uint64_t allocations = Testing::AllocationCount();
+    const int events = course.Events();
     std::int64_t steps = 0;
     for (auto _ : state) {
         course.Drive();
@@ -99,16 +139,20 @@ void PhysicsStep(benchmark::State& state) {
         world.DispatchContacts();
         ++steps;
     }
+    if (course.Sunk() > 0.1f) state.SkipWithError("a car fell through the road");
     state.counters["allocations/step"] =
         static_cast<double>(Testing::AllocationCount() - allocations) / static_cast<double>(steps);
     state.counters["triggers"] = static_cast<double>(state.range(0) / 2);
+    // Road contacts and trigger crossings the step reported: the cars really drive.
+    state.counters["events/step"] =
+        static_cast<double>(course.Events() - events) / static_cast<double>(steps);
 }
 
 // The same, through the whole frame loop: hooks, drawing blend and all.
 void PhysicsFrame(benchmark::State& state) {
     Testing::TestRuntime rig;
     Course course(static_cast<float>(state.range(0)));
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         course.Drive();
         rig.Frame(0.02);
     }
@@ -119,6 +163,7 @@ void PhysicsFrame(benchmark::State& state) {
         rig.Frame(0.02);
         ++frames;
     }
+    if (course.Sunk() > 0.1f) state.SkipWithError("a car fell through the road");
     state.counters["allocations/frame"] =
         static_cast<double>(Testing::AllocationCount() - allocations) / static_cast<double>(frames);
 }

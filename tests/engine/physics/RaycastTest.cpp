@@ -122,6 +122,34 @@ TEST_F(RaycastTest, HitGivesPointNormalDistanceAndBody) {
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, hit)) << "no direction, no ray";
 }
 
+TEST_F(RaycastTest, StaticCollidersMovedByCodeOrByAParentAreFoundWhereTheyNowAre) {
+    PhysicsWorld& world = PhysicsWorld::Current();
+    SceneObject& unit = SceneObject::Create("Unit");
+    SceneObject& wall = SceneObject::Create("Wall", &unit.GetTransform());
+    wall.SetLayer(20);
+    wall.AddComponent<BoxCollider>();
+    RaycastHit hit;
+    rig.Frame(0.02);
+    ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Bit(20)));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
+
+    wall.GetTransform().SetLocalPosition({0, 0, 3});
+    rig.Frame(0.02);
+    ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Bit(20)));
+    EXPECT_NEAR(hit.distance, 12.5f, 1e-3);
+
+    // Twice in a row, with nothing reading the wall's pose in between.
+    unit.GetTransform().SetPosition({0, 0, 10});
+    unit.GetTransform().SetPosition({0, 0, 20});
+    rig.Frame(0.02);
+    ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Bit(20)));
+    EXPECT_NEAR(hit.distance, 32.5f, 1e-3);
+    unit.GetTransform().SetPosition({0, 0, 0});
+    rig.Frame(0.02);
+    ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Bit(20)));
+    EXPECT_NEAR(hit.distance, 12.5f, 1e-3);
+}
+
 // A camera at the origin looking along +z, as the render layer's camera will be seen.
 class TestCamera : public Component, public PointerRaySource {
 public:

@@ -216,6 +216,43 @@ TEST_F(RigidbodyTest, InterpolatedBodyIsDrawnSmoothlyAndStepsSeeTheirOwnPose) {
     EXPECT_LT(watch.worst, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, BodyRidingAMovingParentFollowsItAndStaysOnTheRoad) {
+    // A cart-carried root moved on every step, a drawn-interpolated body under it: the body
+    // keeps to the road at the root's pace, however drawing and the parent's moves interleave.
+    class Carrier : public Component {
+    public:
+        void FixedUpdate() override {
+            Transform& t = GetTransform();
+            t.SetPosition(t.Position() + glm::vec3(0, 0, 30 * 0.02f));
+        }
+    };
+    Road(10, 400);
+    SceneObject& root = SceneObject::Create("Root");
+    root.GetTransform().SetPosition({0, 0, -150});
+    root.AddComponent<Carrier>();
+    SceneObject& car = SceneObject::Create("Car", &root.GetTransform());
+    auto& capsule = car.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(1);
+    capsule.SetHeight(3);
+    capsule.SetCenter({0, 1.5f, 0});
+    auto& body = car.AddComponent<Rigidbody>();
+    body.SetMass(52);
+    body.SetConstraints(RigidbodyConstraints::kFreezeRotation);
+    body.SetInterpolation(RigidbodyInterpolation::Interpolate);
+    int touching = 0;
+    class Toucher : public Component, public ContactListener {
+    public:
+        int* count = nullptr;
+        void OnCollisionStay(const Collision&) override { ++*count; }
+    };
+    car.AddComponent<Toucher>().count = &touching;
+
+    rig.RunFor(3);
+    EXPECT_NEAR(car.GetTransform().LocalPosition().y, 0, 0.06f) << "rests on the road";
+    EXPECT_NEAR(car.GetTransform().LocalPosition().z, 0, 0.7f) << "within a step of its root";
+    EXPECT_GT(touching, 120) << "in contact on nearly every one of 150 steps";
+}
+
 TEST_F(RigidbodyTest, MeshOnADynamicBodyIsRefusedWithTheObjectsName) {
     SceneObject& object = SceneObject::Create("Ramp");
     auto& mesh = object.AddComponent<MeshCollider>();
