@@ -147,30 +147,32 @@ void SmoothPath::Locate(float distance, int& segment, float& t) const {
     t = previous.t + (nextT - previous.t) * f;
 }
 
-glm::vec3 SmoothPath::PositionAt(float distance) const {
+bool SmoothPath::EvaluateAt(float distance, int& segment, glm::vec3& position, glm::vec3& velocity,
+                            float& roll) const {
     if (dirty_) Build();
-    if (samples_.empty()) {
+    if (samples_.empty()) return false;
+    float t;
+    Locate(distance, segment, t);
+    Evaluate(segment, t, position, velocity, roll);
+    return true;
+}
+
+glm::vec3 SmoothPath::PositionAt(float distance) const {
+    int segment;
+    glm::vec3 position, velocity;
+    float roll;
+    if (!EvaluateAt(distance, segment, position, velocity, roll)) {
         return waypoints_.empty() ? GetTransform().Position()
                                   : GetTransform().TransformPoint(waypoints_[0].position);
     }
-    int segment;
-    float t;
-    Locate(distance, segment, t);
-    glm::vec3 position, velocity;
-    float roll;
-    Evaluate(segment, t, position, velocity, roll);
     return GetTransform().TransformPoint(position);
 }
 
 glm::quat SmoothPath::LocalRotation(float distance) const {
-    if (dirty_) Build();
-    if (samples_.empty()) return glm::quat(1, 0, 0, 0);
     int segment;
-    float t;
-    Locate(distance, segment, t);
     glm::vec3 position, velocity;
     float roll;
-    Evaluate(segment, t, position, velocity, roll);
+    if (!EvaluateAt(distance, segment, position, velocity, roll)) return glm::quat(1, 0, 0, 0);
     if (glm::length(velocity) < 1e-6f) {
         // A standstill in the curve (doubled waypoints): look along the chord instead.
         velocity = Point(segment + 1) - Point(segment);

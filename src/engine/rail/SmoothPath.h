@@ -68,6 +68,9 @@ private:
     // The local position and roll at parameter t of a segment, and their derivatives.
     void Evaluate(int segment, float t, glm::vec3& position, glm::vec3& velocity,
                   float& roll) const;
+    // Local position, derivative and roll at a distance; false for a path of under two points.
+    bool EvaluateAt(float distance, int& segment, glm::vec3& position, glm::vec3& velocity,
+                    float& roll) const;
     // Segment and parameter at a distance into the path.
     void Locate(float distance, int& segment, float& t) const;
     glm::quat LocalRotation(float distance) const;

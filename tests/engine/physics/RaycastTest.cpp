@@ -123,31 +123,27 @@ TEST_F(RaycastTest, HitGivesPointNormalDistanceAndBody) {
 }
 
 TEST_F(RaycastTest, StaticCollidersMovedByCodeOrByAParentAreFoundWhereTheyNowAre) {
-    PhysicsWorld& world = PhysicsWorld::Current();
     SceneObject& unit = SceneObject::Create("Unit");
     SceneObject& wall = SceneObject::Create("Wall", &unit.GetTransform());
     wall.SetLayer(20);
     wall.AddComponent<BoxCollider>();
-    RaycastHit hit;
-    rig.Frame(0.02);
-    ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Bit(20)));
-    EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
-
+    // Steps once, then looks along +z from z = -10 for the wall alone.
+    auto distanceAfterStep = [this] {
+        rig.Frame(0.02);
+        RaycastHit hit;
+        const bool found =
+            PhysicsWorld::Current().Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Bit(20));
+        return found ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(distanceAfterStep(), 9.5f, 1e-3);
     wall.GetTransform().SetLocalPosition({0, 0, 3});
-    rig.Frame(0.02);
-    ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Bit(20)));
-    EXPECT_NEAR(hit.distance, 12.5f, 1e-3);
-
+    EXPECT_NEAR(distanceAfterStep(), 12.5f, 1e-3);
     // Twice in a row, with nothing reading the wall's pose in between.
     unit.GetTransform().SetPosition({0, 0, 10});
     unit.GetTransform().SetPosition({0, 0, 20});
-    rig.Frame(0.02);
-    ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Bit(20)));
-    EXPECT_NEAR(hit.distance, 32.5f, 1e-3);
+    EXPECT_NEAR(distanceAfterStep(), 32.5f, 1e-3);
     unit.GetTransform().SetPosition({0, 0, 0});
-    rig.Frame(0.02);
-    ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit, 100, Bit(20)));
-    EXPECT_NEAR(hit.distance, 12.5f, 1e-3);
+    EXPECT_NEAR(distanceAfterStep(), 12.5f, 1e-3);
 }
 
 // A camera at the origin looking along +z, as the render layer's camera will be seen.
