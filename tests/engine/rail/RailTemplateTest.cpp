@@ -10,7 +10,7 @@
 #include "engine/rail/DollyCart.h"
 #include "engine/rail/SmoothPath.h"
 #include "engine/scene/SceneObject.h"
-#include "support/engine/ContentFolder.h"
+#include "support/engine/TemporaryFolder.h"
 #include "support/engine/TestRuntime.h"
 
 using namespace Engine;
@@ -21,7 +21,7 @@ namespace {
 // trigger ahead; every field comes from the file.
 TEST(RailTemplateTest, ACourseUnitLoadsFromContentAndRuns) {
     Testing::TestRuntime rig;
-    Testing::ContentFolder content;
+    Testing::TemporaryFolder content;
     AssetStore::Current().SetRoots({content.Path()});
     content.Write("Units/Straight.json", R"({
         "children": [
