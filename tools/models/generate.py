@@ -26,7 +26,7 @@ RIM_SILVER = (0.80, 0.83, 0.88)
 WHITE = (0.97, 0.97, 0.97)
 YELLOW = (1.00, 0.84, 0.12)
 SUIT = (0.16, 0.36, 0.92)
-SUIT_RIVAL = (0.30, 0.30, 0.36)
+SUIT_RIVAL = (0.86, 0.87, 0.92)
 SKIN = (0.98, 0.78, 0.62)
 VISOR = (0.10, 0.13, 0.22)
 CHROME = (0.72, 0.74, 0.78)
@@ -233,7 +233,8 @@ def car(player):
                           (0.75, 0.60, 0.24, 0.76), (-0.25, 0.62, 0.24, 0.66),
                           (-0.95, 0.62, 0.24, 0.92), (-1.50, 0.50, 0.26, 0.80)], paint)
         # A yellow stripe over the nose and a front wing on end plates.
-        box(body, (-0.12, 0.40, 0.90), (0.12, 0.74, 1.86), YELLOW, chamfer=0.04)
+        body_shell(body, [(1.87, 0.10, 0.36, 0.46), (1.45, 0.12, 0.54, 0.64),
+                          (0.90, 0.12, 0.65, 0.75)], YELLOW, paint=False)
         box(body, (-0.98, 0.14, 1.62), (0.98, 0.24, 1.86), WHITE, chamfer=0.03)
         for side in (-1, 1):
             box(body, (side * 0.98 - 0.04, 0.10, 1.58), (side * 0.98 + 0.04, 0.36, 1.90), paint,
@@ -265,6 +266,8 @@ def car(player):
         beam(body, (0, 0.50, -1.50), (0, 0.54, -1.78), 0.16, CHROME, sides=8)
         rim, suit, stripe = RIM_SILVER, SUIT_RIVAL, WHITE
 
+    # A seat back behind the driver.
+    box(body, (-0.30, 0.55, -0.62), (0.30, 1.05, -0.50), DARK, chamfer=0.06)
     nodes = [{"name": "Body", "part": body, "children": [
         {"name": "Driver", "part": driver(suit, stripe), "position": (0, 0.62, -0.20)}]}]
     front, rear = wheel(0.40, 0.34, rim), wheel(0.46, 0.42, rim)
@@ -284,30 +287,32 @@ def car(player):
 def palm_tree():
     part = Part()
     # A trunk that leans and curves, in rings of alternating bark.
-    spine = [v(0.9 * (t ** 2), 5.6 * t, 0.25 * t) for t in np.linspace(0, 1, 8)]
+    spine = [v(0.9 * (t ** 2), 5.6 * t, 0.25 * t) for t in np.linspace(0, 1, 7)]
     rings = []
     for i, p in enumerate(spine):
-        r = 0.30 - 0.12 * i / 7
+        r = 0.36 - 0.14 * i / 6
         rings.append(ring(p, X, Z, circle(6, r, 0.3 * i)))
-    part.loft(rings, [TRUNK if i % 2 == 0 else TRUNK_DARK for i in range(7)])
+    part.loft(rings, [TRUNK if i % 2 == 0 else TRUNK_DARK for i in range(6)])
     top = spine[-1]
     # Fronds: arching, tapering blades, thicker along their spine so both sides show.
-    for i in range(7):
-        a = 2 * math.pi * i / 7 + 0.2
+    for i in range(8):
+        a = 2 * math.pi * i / 8 + 0.2
         out = v(math.cos(a), 0, math.sin(a))
         side = np.cross(Y, out)
+        reach = 2.9 if i % 2 == 0 else 2.4
         blade = []
-        for s, t in enumerate(np.linspace(0, 1, 5)):
-            centre = top + out * (2.6 * t) + Y * (0.5 * math.sin(math.pi * t * 0.8) - 1.6 * t * t)
-            width = 0.55 * math.sin(math.pi * min(t * 1.15, 1.0)) + 0.05
+        for t in np.linspace(0, 1, 5):
+            centre = top + out * (reach * t) + Y * (0.6 * math.sin(math.pi * t * 0.8) - 1.7 * t * t)
+            width = 0.75 * math.sin(math.pi * min(t * 1.1, 1.0)) + 0.06
             lift = 0.10 * (1 - t) + 0.02
             blade.append([centre + side * width, centre + Y * lift, centre - side * width,
                           centre - Y * lift])
-        part.loft(blade, [LEAF, LEAF_DARK, LEAF, LEAF_DARK])
+        part.loft(blade, [LEAF, LEAF_DARK, LEAF, LEAF_DARK] if i % 2 == 0 else
+                  [LEAF_DARK, LEAF, LEAF_DARK, LEAF])
     for i in range(3):
         a = 2 * math.pi * i / 3
-        sphere(part, top + v(math.cos(a) * 0.28, -0.25, math.sin(a) * 0.28), 0.17, COCONUT,
-               sides=6, stacks=4)
+        sphere(part, top + v(math.cos(a) * 0.28, -0.25, math.sin(a) * 0.28), 0.18, COCONUT,
+               sides=5, stacks=4)
     return [{"name": "PalmTree", "part": part}], {}
 
 

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #define GLM_ENABLE_EXPERIMENTAL
 #include <tiny_gltf.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/Exception.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr std::uint32_t kGlbMagic = 0x46546C67;  // "glTF", little-endian
 constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
+// Deeper trees than this are refused: building them would recurse that deep.
+constexpr int kMaxDepth = 64;
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
@@ -312,6 +315,7 @@ public:
             for (std::size_t i = 0; i < parents.size(); ++i) {
                 if (parents[i] < 0) roots.push_back(static_cast<int>(i));
             }
+            CheckDepth(roots);
             return roots;
         }
         const int scene = gltf_.defaultScene >= 0 ? gltf_.defaultScene : 0;
@@ -328,10 +332,26 @@ public:
             }
             roots.push_back(node);
         }
+        CheckDepth(roots);
         return roots;
     }
 
 private:
+    void CheckDepth(const std::vector<int>& roots) {
+        std::vector<std::pair<int, int>> open;  // node, depth
+        for (int root : roots) open.push_back({root, 1});
+        while (!open.empty()) {
+            const auto [node, depth] = open.back();
+            open.pop_back();
+            if (depth > kMaxDepth) {
+                Fail(file_, fmt::format("node {} lies deeper than {} levels", node, kMaxDepth));
+            }
+            for (int child : gltf_.nodes[static_cast<std::size_t>(node)].children) {
+                open.push_back({child, depth + 1});
+            }
+        }
+    }
+
     std::shared_ptr<Texture> TextureAt(int index, const std::string& where) {
         if (index >= static_cast<int>(gltf_.textures.size())) {
             Fail(file_, fmt::format("{}: texture {} does not exist", where, index));

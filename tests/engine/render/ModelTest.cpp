@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -381,6 +382,28 @@ TEST_F(ModelTest, TruncatedOrGarbledFilesAreLoadExceptionsNamingThem) {
     }
 }
 
+TEST_F(ModelTest, AByteChangedAnywhereGivesAModelOrALoadException) {
+    const std::string rock = Testing::TemporaryFolder::ReadFile(Generated() / "Models/RockB.glb");
+    ASSERT_FALSE(rock.empty());
+    std::mt19937 random(11);
+    int refused = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::vector<std::uint8_t> bytes(rock.begin(), rock.end());
+        // Mostly in the JSON chunk, where a change reaches indices and counts.
+        const std::size_t at = round % 3 ? 20 + random() % 1500 : random() % bytes.size();
+        bytes[at] = static_cast<std::uint8_t>(random());
+        try {
+            Model::Parse(bytes, "Rock.glb", "Rock", {});
+        } catch (const LoadException& error) {
+            EXPECT_THAT(error.Message(), HasSubstr("Rock.glb: "));
+            ++refused;
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "byte " << at << ": " << error.what();
+        }
+    }
+    EXPECT_GT(refused, 100);
+}
+
 TEST_F(ModelTest, InconsistentContentIsALoadExceptionNamingTheFaultyPart) {
     struct Case {
         const char* label;
@@ -430,6 +453,14 @@ TEST_F(ModelTest, InconsistentContentIsALoadExceptionNamingTheFaultyPart) {
              d["nodes"].push_back({{"name", "C"}, {"children", json::array({2})}});
          },
          "node 2 has two parents"},
+        {"nested too deep",
+         [](json& d) {
+             for (int i = 1; i <= 100; ++i) {
+                 d["nodes"][i - 1]["children"] = json::array({i});
+                 d["nodes"].push_back({{"name", fmt::format("Level {}", i)}});
+             }
+         },
+         "deeper than"},
         {"no such material", [](json& d) { d["meshes"][0]["primitives"][0]["material"] = 4; },
          "material 4"},
         {"no such texture",
