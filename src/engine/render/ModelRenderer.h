@@ -15,7 +15,8 @@ class SceneObject;
 // Places a model under its object: on Awake it builds the model's tree (see Model::Instantiate)
 // as a child, unless it holds one already, as a copy of a live object does. "paint" recolours the
 // parts drawn with the model's "Paint" material in this instance alone, so that one model serves
-// cars of several colours; clear (the default) keeps the model's own colour.
+// cars of several colours; clear (the default) keeps the model's own colour. The tree is an
+// ordinary child: it goes with the object, and stays if this component alone is destroyed.
 //
 // Template fields: "model" (an address, "Models/CarRival"), "paint" ("#2E86FF"), and "instance",
 // the tree built, which a copy keeps pointing at its own.

@@ -181,19 +181,19 @@ struct Expected {
     bool onGround;  // its lowest point at y = 0
 };
 
+// Both cars: about 2 wide, 1.6 tall and 3.6 long, standing on the ground.
+Expected Car(const char* name) {
+    return {name,
+            {"Body", "Body/Driver", "WheelFL", "WheelFR", "WheelRL", "WheelRR"},
+            {1.8f, 1.3f, 3.4f},
+            {2.2f, 1.7f, 3.9f},
+            1500,
+            true};
+}
+
 const Expected kModels[] = {
-    {"CarPlayer",
-     {"Body", "Body/Driver", "WheelFL", "WheelFR", "WheelRL", "WheelRR"},
-     {1.8f, 1.3f, 3.4f},
-     {2.2f, 1.7f, 3.9f},
-     1500,
-     true},
-    {"CarRival",
-     {"Body", "Body/Driver", "WheelFL", "WheelFR", "WheelRL", "WheelRR"},
-     {1.8f, 1.3f, 3.4f},
-     {2.2f, 1.7f, 3.9f},
-     1500,
-     true},
+    Car("CarPlayer"),
+    Car("CarRival"),
     {"PalmTree", {"PalmTree"}, {3, 4, 3}, {8, 9, 8}, 500, true},
     {"RockA", {"Rock"}, {0.8f, 0.5f, 0.8f}, {3, 3, 3}, 500, false},
     {"RockB", {"Rock"}, {0.8f, 0.5f, 0.8f}, {3, 3, 3}, 500, false},
