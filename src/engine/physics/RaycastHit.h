@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/input/PointerRaySource.h"
+
 #include <glm/vec3.hpp>
 
 namespace Engine {
@@ -18,11 +20,8 @@ struct RaycastHit {
     float distance = 0;
 };
 
-// Which layers a query sees: bit n stands for layer n.
-using LayerMask = std::uint32_t;
 inline constexpr int kLayerCount = 32;
 inline constexpr int kIgnoreRaycastLayer = 2;
-inline constexpr LayerMask kAllLayers = 0xffffffffu;
 // Every layer but "Ignore Raycast".
 inline constexpr LayerMask kDefaultRaycastLayers = ~(LayerMask{1} << kIgnoreRaycastLayer);
 
