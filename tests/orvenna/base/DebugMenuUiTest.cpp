@@ -123,7 +123,8 @@ TEST_F(DebugMenuUiTest, TheTwoFingerDoubleTapOpensTheMenuOnlyWhenQuickAndExact) 
         int down = 0;
         for (int want : c.fingers) {
             for (; down < want; ++down) Input().QueuePointer(down, PointerAction::Down, {500, 900});
-            for (; down > want; --down) Input().QueuePointer(down - 1, PointerAction::Up, {500, 900});
+            for (; down > want; --down)
+                Input().QueuePointer(down - 1, PointerAction::Up, {500, 900});
             Rig().Frame();
         }
         Rig().Frames(2);
@@ -146,9 +147,8 @@ TEST(DebugInputTest, AFrozenClockNeverExpiresAGesture) {
 }
 
 TEST_F(DebugMenuUiTest, TheMenuListsThePagesAndTheSelectorChangesPageByTouch) {
-    Service().AddDebugMenu(DebugMenu(
-        "Audio", {std::make_shared<DebugMenu::Item>("Play", [] {}),
-                  std::make_shared<DebugMenu::Item>("Stop", [] {})}));
+    Service().AddDebugMenu(DebugMenu("Audio", {std::make_shared<DebugMenu::Item>("Play", [] {}),
+                                               std::make_shared<DebugMenu::Item>("Stop", [] {})}));
     OpenMenu();
     // "Audio" sorts before "Debug".
     EXPECT_THAT(RowNames(), ElementsAre("Play", "Stop"));
@@ -164,10 +164,8 @@ TEST_F(DebugMenuUiTest, TheMenuListsThePagesAndTheSelectorChangesPageByTouch) {
     EXPECT_EQ(Count("Dropdown List"), 0);
     EXPECT_THAT(RowNames(), ElementsAre("Show FPS", "Show DebugConsole"));
     // Back at the top of the list: the first row's top is 50 below the view's top.
-    const float viewTop = dynamic_cast<Engine::LayoutRect&>(One("Viewport").GetTransform())
-                              .WorldRect()
-                              .Max()
-                              .y;
+    const float viewTop =
+        dynamic_cast<Engine::LayoutRect&>(One("Viewport").GetTransform()).WorldRect().Max().y;
     Engine::SceneObject* shownFirst = nullptr;
     for (const auto& row : One("Content").Children()) {
         if (row->ActiveSelf() && !row->IsDestroyed()) {
@@ -213,14 +211,14 @@ TEST_F(DebugMenuUiTest, ASwitchRowShowsItsStateAndATapStoresAndApplies) {
 
 TEST_F(DebugMenuUiTest, AnAutoClosingEntryClosesTheMenuButNotTheBoxItOpens) {
     int runs = 0;
-    Service().AddDebugMenu(DebugMenu(
-        "A", {std::make_shared<DebugMenu::Item>(
-                 "Report",
-                 [&] {
-                     ++runs;
-                     Service().ShowDebugMessage("Report", "All is well.");
-                 },
-                 true)}));
+    Service().AddDebugMenu(DebugMenu("A", {std::make_shared<DebugMenu::Item>(
+                                              "Report",
+                                              [&] {
+                                                  ++runs;
+                                                  Service().ShowDebugMessage("Report",
+                                                                             "All is well.");
+                                              },
+                                              true)}));
     OpenMenu();
     Tap("Report");
     EXPECT_EQ(runs, 1);
@@ -336,13 +334,13 @@ TEST(UIDebugInputFieldTest, ValuesParseOrFallBackToZero) {
 }
 
 TEST_F(DebugMenuUiTest, TheOverlayShowsTheMeanRateColouredByItsBand) {
-    for (auto [fps, colour] : std::vector<std::pair<float, Engine::Color>>{
-             {5, {1, 0, 0, 1}},
-             {10, {1, 0, 0, 1}},
-             {10.5f, {1, 235 / 255.0f, 4 / 255.0f, 1}},
-             {30, {1, 235 / 255.0f, 4 / 255.0f, 1}},
-             {30.5f, {0, 1, 0, 1}},
-             {144, {0, 1, 0, 1}}}) {
+    for (auto [fps, colour] :
+         std::vector<std::pair<float, Engine::Color>>{{5, {1, 0, 0, 1}},
+                                                      {10, {1, 0, 0, 1}},
+                                                      {10.5f, {1, 235 / 255.0f, 4 / 255.0f, 1}},
+                                                      {30, {1, 235 / 255.0f, 4 / 255.0f, 1}},
+                                                      {30.5f, {0, 1, 0, 1}},
+                                                      {144, {0, 1, 0, 1}}}) {
         EXPECT_EQ(UIDebugFPS::ColorForFPS(fps), colour) << fps;
     }
 
@@ -356,9 +354,10 @@ TEST_F(DebugMenuUiTest, TheOverlayShowsTheMeanRateColouredByItsBand) {
         const char* shown;
         Engine::Color colour;
     };
-    for (const Band& band : std::vector<Band>{{1.0 / 64, "FPS: 64", {0, 1, 0, 1}},
-                                              {1.0 / 16, "FPS: 16", UIDebugFPS::FPSTextColors[1].Color},
-                                              {0.1, "FPS: 10", {1, 0, 0, 1}}}) {
+    for (const Band& band :
+         std::vector<Band>{{1.0 / 64, "FPS: 64", {0, 1, 0, 1}},
+                           {1.0 / 16, "FPS: 16", UIDebugFPS::FPSTextColors[1].Color},
+                           {0.1, "FPS: 10", {1, 0, 0, 1}}}) {
         Rig().RunFor(1.0, band.seconds);
         EXPECT_EQ(text.GetText(), band.shown);
         EXPECT_EQ(text.color, band.colour);

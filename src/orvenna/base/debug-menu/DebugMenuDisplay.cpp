@@ -27,8 +27,7 @@ void DebugMenuDisplay::Present(DebugMenuService& service, UIDebugPopup& popup) {
 void DebugMenuDisplay::ShowDebugMenu(DebugMenuService& service) {
     if (!CanShowDebugMenu(service)) return;
     PrepareDisplay(service);
-    Present(service,
-            BuildPopup<UIDebugMenu>(service, std::make_unique<UIDebugMenuBuilder>()));
+    Present(service, BuildPopup<UIDebugMenu>(service, std::make_unique<UIDebugMenuBuilder>()));
 }
 
 void DebugMenuDisplay::ShowDebugMessage(DebugMenuService& service, const std::string& title,

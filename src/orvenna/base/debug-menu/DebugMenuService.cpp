@@ -96,8 +96,8 @@ void DebugMenuService::ApplyDefaultSwitches() {
 
 void DebugMenuService::Update() {
     if (!IsEnabledDebugMenu()) return;
-    input_.Step(Engine::Input::Current().TouchCount(), Engine::Runtime::Current().GetTime().DeltaTime(),
-                [] {
+    input_.Step(Engine::Input::Current().TouchCount(),
+                Engine::Runtime::Current().GetTime().DeltaTime(), [] {
                     if (auto* service = Service::ServiceLocator::Get<DebugMenuService>())
                         service->ShowDebugMenu();
                 });

@@ -116,6 +116,12 @@ void UIDebugDropdownBuilder::SetupDropdownOptions(UIDebugDropdown& dropdown) {
     std::vector<std::string> names = Service().GetDebugMenuNames();
     if (names.empty()) names = {"Option A", "Option B"};
     widget.AddOptions(names);
+    // The open list is as tall as its choices, up to the template's full height.
+    if (Engine::LayoutRect* list = widget.listTemplate.Get()) {
+        const float height =
+            RectStyleExtensions::DropdownItemHeight * static_cast<float>(names.size());
+        list->SetSizeDelta({list->SizeDelta().x, std::min(list->SizeDelta().y, height)});
+    }
     dropdown.Owner().AddComponent<DropdownListRaiser>();
 }
 

@@ -80,7 +80,8 @@ void UIDebugFPS::AppendFrameTimingsAverageIfNeeded() {
         for (int i = 0; i < n; ++i) sum += frameTimings_[static_cast<std::size_t>(i)].*field;
         const double mean = sum / n;
         if (!(mean > 0)) return "-";
-        return fmt::format("{}", static_cast<long long>(std::trunc(1000.0 / mean + kRoundingSlack)));
+        return fmt::format("{}",
+                           static_cast<long long>(std::trunc(1000.0 / mean + kRoundingSlack)));
     };
     fmt::format_to(std::back_inserter(sb_), "\nCPU FPS: {}", figure(&FrameTiming::cpuFrameTime));
     fmt::format_to(std::back_inserter(sb_), "\nGPU FPS: {}", figure(&FrameTiming::gpuFrameTime));

@@ -89,9 +89,7 @@ void UIDebugPopupTouchArea::OnPointerClick(Engine::PointerEventData&) {
 void UIDebugPopupTouchArea::SetPopup(UIDebugPopup& popup) {
     if (popup_.Get()) return;
     popup_ = Engine::Handle<UIDebugPopup>(&popup);
-    Engine::OnDestroyAsObservable(popup)
-        .Subscribe([this] { popup_ = nullptr; })
-        .AddTo(*this);
+    Engine::OnDestroyAsObservable(popup).Subscribe([this] { popup_ = nullptr; }).AddTo(*this);
     popup.OnClosedAsObservable()
         .Subscribe([this](UIDebugPopup* closed) {
             if (closed && !closed->IsDestroyed()) Engine::SceneObject::Destroy(closed->Owner());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Selectable.h"
@@ -32,7 +32,7 @@ void BestFit(Engine::Text& text, bool bold) {
     text.style.bold = bold;
     text.style.bestFit = true;
     text.style.minSize = 10;
-    text.style.maxSize = 60;
+    text.style.maxSize = 48;
     text.SetAllDirty();
 }
 
@@ -87,25 +87,26 @@ void RectStyleExtensions::ApplyDropdownScrollRectStyle(Engine::LayoutRect& rt) {
 void RectStyleExtensions::ApplyDropdownContentStyle(Engine::LayoutRect& rt) {
     Place(rt, {0, 1}, {1, 1}, {0.5f, 1});
     rt.SetAnchoredPosition({0, 0});
-    rt.SetSizeDelta({0, 28});
+    // One choice tall: the list's first choice sits in it whole, the others below.
+    rt.SetSizeDelta({0, DropdownItemHeight});
 }
 
 void RectStyleExtensions::ApplyDropdownItemStyleDefault(Engine::LayoutRect& rt) {
     rt.SetAnchors({0, 0.5f}, {1, 0.5f});
     rt.SetAnchoredPosition({0, 0});
-    rt.SetSizeDelta({0, 60});
+    rt.SetSizeDelta({0, RectStyleExtensions::DropdownItemHeight});
 }
 
 void RectStyleExtensions::ApplyDropdownItemCheckmarkStyle(Engine::LayoutRect& rt) {
     rt.SetAnchors({0, 0.5f}, {0, 0.5f});
-    rt.SetAnchoredPosition({10, 0});
-    rt.SetSizeDelta({20, 20});
+    rt.SetAnchoredPosition({25, 0});
+    rt.SetSizeDelta({40, 40});
 }
 
 void RectStyleExtensions::ApplyDropdownItemLabelStyle(Engine::LayoutRect& rt) {
     rt.SetAnchors({0, 0}, {1, 1});
-    rt.SetAnchoredPosition({5, -0.5f});
-    rt.SetSizeDelta({-30, -3});
+    rt.SetAnchoredPosition({30, -0.5f});
+    rt.SetSizeDelta({-80, -3});
 }
 
 void RectStyleExtensions::ApplyMenuItemButtonStyle(Engine::LayoutRect& rt) {

@@ -22,6 +22,8 @@ class RectStyleExtensions {
 public:
     static constexpr float DefaultMessageBoxSize = 900;
     static constexpr float DebugMenuScrollRectSize = 900;
+    // A choice of the page selector's list: a finger's height.
+    static constexpr float DropdownItemHeight = 100;
     // Three quarters of the screen's smaller side, read at each call.
     static float DefaultRootSize();
     static float DefaultMenuSize() { return DefaultRootSize(); }
