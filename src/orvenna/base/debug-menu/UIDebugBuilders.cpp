@@ -31,16 +31,20 @@ DebugMenuService& Service() {
 
 }  // namespace
 
-UIDebugButton& UIDebugButtonBuilder::Build(Engine::Component* parent) {
-    auto& button = AddUI<UIDebugButton>("Button", parent);
+// "Button" carrying B, labelled by its child "Text".
+template <class B>
+B& LabelledButton(Engine::Component* parent) {
+    auto& button = AddUI<B>("Button", parent);
     button.Text = &AddUI<UIDebugText>("Text", &button);
     return button;
 }
 
+UIDebugButton& UIDebugButtonBuilder::Build(Engine::Component* parent) {
+    return LabelledButton<UIDebugButton>(parent);
+}
+
 UIDebugToggleButton& UIDebugToggleButtonBuilder::Build(Engine::Component* parent) {
-    auto& button = AddUI<UIDebugToggleButton>("Button", parent);
-    button.Text = &AddUI<UIDebugText>("Text", &button);
-    return button;
+    return LabelledButton<UIDebugToggleButton>(parent);
 }
 
 UIDebugScrollbar& UIDebugScrollbarBuilder::Build(Engine::Component* parent) {

@@ -29,6 +29,19 @@ Engine::UiImage& SlicedImage(Engine::SceneObject& object) {
     return image;
 }
 
+// A control of `colour` on `object`, its image its target, 900 x 100.
+template <class Control>
+std::pair<Control*, Engine::UiImage*> ColouredControl(Engine::SceneObject& object,
+                                                      Engine::Color colour) {
+    auto& control = object.AddComponent<Control>();
+    auto& image = SlicedImage(object);
+    image.color = colour;
+    control.targetGraphic = Engine::Handle<Engine::Graphic>(&image);
+    RectStyleExtensions::ApplyButtonStyleDefault(
+        dynamic_cast<Engine::LayoutRect&>(object.GetTransform()));
+    return {&control, &image};
+}
+
 }  // namespace
 
 void UIDebugText::SetText(std::string message) {
@@ -53,12 +66,7 @@ void UIDebugButton::RegisterClickCallback(std::function<void()> action) {
 
 void UIDebugButton::Awake() {
     UIDebugElement::Awake();
-    auto& button = Owner().AddComponent<Engine::Button>();
-    button_ = Engine::Handle<Engine::Button>(&button);
-    auto& image = SlicedImage(Owner());
-    image.color = DefaultButtonColor;
-    button.targetGraphic = Engine::Handle<Engine::Graphic>(&image);
-    RectStyleExtensions::ApplyButtonStyleDefault(Rt());
+    button_ = ColouredControl<Engine::Button>(Owner(), DefaultButtonColor).first;
 }
 
 void UIDebugToggleButton::RegisterClickCallback(std::function<void()> action) {
@@ -71,15 +79,11 @@ void UIDebugToggleButton::RegisterClickCallback(std::function<void(bool)> listen
 
 void UIDebugToggleButton::Awake() {
     UIDebugElement::Awake();
-    auto& toggle = Owner().AddComponent<Engine::Toggle>();
-    toggle_ = Engine::Handle<Engine::Toggle>(&toggle);
-    auto& image = SlicedImage(Owner());
-    image.color = OnColor;
-    image_ = Engine::Handle<Engine::UiImage>(&image);
-    toggle.targetGraphic = Engine::Handle<Engine::Graphic>(&image);
-    RectStyleExtensions::ApplyButtonStyleDefault(Rt());
-    ShowState(toggle.IsOn());
-    toggle.OnValueChanged().Subscribe([this](bool isOn) { ShowState(isOn); });
+    const auto [toggle, image] = ColouredControl<Engine::Toggle>(Owner(), OnColor);
+    toggle_ = toggle;
+    image_ = image;
+    ShowState(toggle->IsOn());
+    toggle->OnValueChanged().Subscribe([this](bool isOn) { ShowState(isOn); });
 }
 
 void UIDebugToggleButton::ShowState(bool isOn) {
