@@ -101,7 +101,13 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
     AtlasData data;
     ReadJsonFields(file.ReadAll(), data, file.name);
     if (data.picture.empty()) throw LoadException(fmt::format("{}: picture: missing", file.name));
-    const auto picture = file.path.parent_path() / data.picture;
+    auto picture = file.path.parent_path() / data.picture;
+    // A picture made by the build lies in another root than the hand-written atlas data.
+    const auto folder = std::filesystem::path(file.address).parent_path();
+    for (const auto& root : AssetStore::Current().Roots()) {
+        if (std::filesystem::is_regular_file(picture)) break;
+        picture = root / folder / data.picture;
+    }
     if (!std::filesystem::is_regular_file(picture)) {
         throw LoadException(
             fmt::format("{}: picture: no file '{}' beside the atlas", file.name, data.picture));

@@ -5,6 +5,8 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "orvenna/view/ui/DefaultDialogHandler.h"
 #include "orvenna/view/ui/MessageDialog.h"
@@ -237,6 +239,32 @@ TEST_F(DialogServiceTest, SettingATextAgainWritesNothingAndTitleAndMessageStayAp
     EXPECT_EQ(message->GetText(), "changed behind its back");
     EXPECT_EQ(dialog->RawTitle(), "Title");
     EXPECT_EQ(dialog->RawMessage(), "Hello");
+}
+
+}  // namespace
+
+namespace {
+
+// The kit's pictures also come as one atlas, "Dialog", for images bound by atlas and name: each
+// sprite has its picture's size and borders.
+TEST_F(DialogServiceTest, TheDialogAtlasHoldsTheKitWithItsBorders) {
+    auto atlas =
+        Engine::AssetStore::Current().LoadNow<Engine::SpriteAtlas>("pictures/Dialog/Dialog");
+    EXPECT_EQ(atlas->Tag(), "Dialog");
+    for (const char* name : {"Panel", "ButtonPrimary", "ButtonPrimaryPressed", "ButtonSecondary",
+                             "ButtonSecondaryPressed", "ButtonRound", "ButtonRoundPressed",
+                             "IconClose", "Well", "Pill"}) {
+        SCOPED_TRACE(name);
+        auto sprite = atlas->GetSprite(name);
+        ASSERT_NE(sprite, nullptr);
+        auto alone = Engine::AssetStore::Current().LoadNow<Engine::Sprite>(
+            std::string("pictures/Kit/") + name);
+        EXPECT_EQ(sprite->Size(), alone->Size());
+        EXPECT_EQ(sprite->border, alone->border);
+    }
+    // Sliced pictures have borders; the panel's leave its rounded corners whole.
+    auto panel = atlas->GetSprite("Panel");
+    EXPECT_EQ(panel->border, glm::vec4(64, 72, 64, 64));
 }
 
 }  // namespace
