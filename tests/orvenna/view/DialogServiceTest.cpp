@@ -35,16 +35,25 @@ protected:
 TEST_F(DialogServiceTest, WhenNoDialogCanBeMadeTheLoadYieldsNoneAndLeavesNothing) {
     content.Write("Dialog/DialogMaster.json", R"({"dialogs": [
         {"dialogName": "MessageDialog", "Asset": "Dialog/Broken"},
-        {"dialogName": "OkCancelDialog", "Asset": "Dialog/MessageDialog"}]})");
+        {"dialogName": "OkCancelDialog", "Asset": "Dialog/MessageDialog"},
+        {"dialogName": "ScrollableMessageDialog", "Asset": "Dialog/NoCanvas"}]})");
     content.Write("Dialog/Broken.json", R"({"components": [{"type": "NoSuchThing"}]})");
+    content.Write("Dialog/NoCanvas.json",
+                  R"({"components": [{"type": "Orvenna::View::UI::ScrollableMessageDialog"}]})");
     // A class the master does not list.
+    EXPECT_FALSE(Started<DecisionDialog>().Result());
+    EXPECT_TRUE(Rig().Errors().empty());
+    // A dialog whose template lacks its canvas and body.
     EXPECT_FALSE(Started<ScrollableMessageDialog>().Result());
+    ASSERT_FALSE(Rig().Errors().empty());
+    EXPECT_NE(Rig().Errors().back().find("Dialog/NoCanvas"), std::string::npos);
+    const std::size_t logged = Rig().Errors().size();
     // A listed template whose content is bad: logged, nothing instantiated.
     EXPECT_FALSE(Started<MessageDialog>().Result());
     // A template whose root holds another class than the one asked for.
     EXPECT_FALSE(Started<OkCancelDialog>().Result());
-    // The two bad templates are logged; an unlisted class is no error.
-    EXPECT_EQ(Rig().Errors().size(), 2u);
+    // Each bad template is logged.
+    EXPECT_EQ(Rig().Errors().size(), logged + 2);
     EXPECT_TRUE(Loader().Loaded().empty());
     Frame();
     std::vector<DialogBase*> dialogs;
