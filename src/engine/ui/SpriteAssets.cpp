@@ -78,6 +78,15 @@ std::shared_ptr<Sprite> LoadSprite(const AssetFile& file) {
     auto side = file.path;
     side.replace_extension(".sprite.json");
     const std::string sideName = file.address + ".sprite.json";
+    // A picture made by the build lies in another root than its hand-written side data.
+    if (!std::filesystem::is_regular_file(side)) {
+        for (const auto& root : AssetStore::Current().Roots()) {
+            if (std::filesystem::is_regular_file(root / sideName)) {
+                side = root / sideName;
+                break;
+            }
+        }
+    }
     if (std::filesystem::is_regular_file(side)) {
         AssetFile sideFile{file.address, sideName, side};
         ReadJsonFields(sideFile.ReadAll(), data, sideName);
@@ -92,7 +101,13 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
     AtlasData data;
     ReadJsonFields(file.ReadAll(), data, file.name);
     if (data.picture.empty()) throw LoadException(fmt::format("{}: picture: missing", file.name));
-    const auto picture = file.path.parent_path() / data.picture;
+    auto picture = file.path.parent_path() / data.picture;
+    // A picture made by the build lies in another root than the hand-written atlas data.
+    const auto folder = std::filesystem::path(file.address).parent_path();
+    for (const auto& root : AssetStore::Current().Roots()) {
+        if (std::filesystem::is_regular_file(picture)) break;
+        picture = root / folder / data.picture;
+    }
     if (!std::filesystem::is_regular_file(picture)) {
         throw LoadException(
             fmt::format("{}: picture: no file '{}' beside the atlas", file.name, data.picture));
