@@ -14,10 +14,21 @@ using Orvenna::View::UI::ScreenArea;
 
 namespace {
 
+// A device that answers nothing of interest; its change events are the point.
+class QuietDevice : public Orvenna::Base::Device::DeviceServiceImpl {
+public:
+    std::string GetOSVersion() override { return "1"; }
+    std::string GetUUID() override { return "device"; }
+    bool IsInstalled(std::string_view, std::string_view) override { return false; }
+};
+
 class AreaApplierTest : public ::testing::Test {
 protected:
     AreaApplierTest() {
         Engine::Screen::Current().Set(1080, 1920, {0, 90, 1080, 1700}, 0.5f, 440);
+        device_ =
+            std::make_unique<Orvenna::Base::Device::DeviceService>(std::make_unique<QuietDevice>());
+        Orvenna::Base::Service::ServiceLocator::Add(device_.get());
         canvas = &Engine::SceneObject::CreateWith<Engine::LayoutRect>("Canvas");
         canvas->AddComponent<Engine::Canvas>();
     }
@@ -33,6 +44,8 @@ protected:
         return dynamic_cast<Engine::LayoutRect&>(c.GetTransform()).WorldRect();
     }
 
+    // Outlives the run, whose components unsubscribe from it as they go.
+    std::unique_ptr<Orvenna::Base::Device::DeviceService> device_;
     Testing::TestRuntime rig;
     Engine::SceneObject* canvas = nullptr;
 };
