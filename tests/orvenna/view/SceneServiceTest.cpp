@@ -4,6 +4,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/async/Tasks.h"
+#include "engine/input/Input.h"
 #include "engine/input/Raycaster.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -38,6 +39,7 @@ public:
     void OnExitTransitionStarted() override { journal.push_back(label + ":Exit"); }
     void OnUnload() override { journal.push_back(label + ":Unload"); }
     void OnEnterTransitionFinished() override { journal.push_back(label + ":Enter"); }
+    void OnAndroidBackKeyDown(Engine::Unit) override { journal.push_back(label + ":Back"); }
 };
 
 // Unloads the old scenes first and then loads the new one, or the other way round.
@@ -334,6 +336,24 @@ TEST_F(SceneServiceTest, TheDefaultLoaderPutsItsPrefixBeforeTheKey) {
     rig_.runtime().Scenes().LoadScene("Game");
     auto instance = Await(loader->LoadSceneAsync("1", Engine::LoadSceneMode::Additive, true, {}));
     EXPECT_EQ(instance.Scene()->Name(), "Stage1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneServiceTest, TheBackKeyReachesTheNewestSceneScriptUntilItsSceneGoes) {
+    rig_.runtime().Scenes().LoadScene("Game");
+    IScene* stage = Await(service_->AddSubSceneAsync(Data("Stage1")));
+    Fixture::journal.clear();
+    Engine::Input::Current().QueueBack();
+    rig_.Frame();
+    Await(service_->RemoveSubSceneAsync(stage));
+    rig_.Frame();
+    Engine::Input::Current().QueueBack();
+    rig_.Frame();
+    EXPECT_THAT(Fixture::journal,
+                ElementsAre("Stage1:Back", "Stage1:Exit", "Stage1:Unload", "Game:Back"));
 }
 
 }  // namespace
