@@ -70,23 +70,16 @@ TEST_F(LocalizedComponentsTest, RawTextTakesTheFirstEntryOfTheLanguageElseTheDef
     Engine::SceneObject& object = Engine::SceneObject::Create("Raw");
     Engine::Text& text = object.AddComponent<Engine::Text>();
     auto& raw = object.AddComponent<LocalizedRawText>();
-    // Fields as a template sets them.
-    struct Setter : LocalizedRawText {
-        static void Fill(LocalizedRawText& raw) {
-            auto& self = static_cast<Setter&>(raw);
-            self.defaultText = "Default\\nline";
-            LocalizeTextData first, second, unset, empty;
-            first.language = LanguageType::JAPANESE;
-            first.text = "最初";
-            second.language = LanguageType::JAPANESE;
-            second.text = "二番目";
-            unset.language = LanguageType::KOREAN;
-            unset.textIsNull = true;
-            empty.language = LanguageType::ZH_HANS;
-            self.localizeDatas = {first, second, unset, empty};
-        }
-    };
-    Setter::Fill(raw);
+    raw.SetDefaultText("Default\\nline");
+    LocalizeTextData first, second, unset, empty;
+    first.language = LanguageType::JAPANESE;
+    first.text = "最初";
+    second.language = LanguageType::JAPANESE;
+    second.text = "二番目";
+    unset.language = LanguageType::KOREAN;
+    unset.textIsNull = true;
+    empty.language = LanguageType::ZH_HANS;
+    raw.SetLocalizeTextDatas({first, second, unset, empty});
     run.Rig().Frame();
     EXPECT_EQ(text.GetText(), "Default\nline");
     EXPECT_EQ(raw.GetLocalizedText(LanguageType::JAPANESE), "最初");

@@ -46,13 +46,6 @@ protected:
         RunFor(1);
         EXPECT_EQ(Open<GDPRDialog>(), nullptr);
     }
-    template <class D>
-    D* Open() {
-        for (const auto& child : rootCanvas->Owner().Children())
-            if (auto* dialog = child->GetComponent<D>(); dialog && !child->IsDestroyed())
-                return dialog;
-        return nullptr;
-    }
 };
 
 }  // namespace

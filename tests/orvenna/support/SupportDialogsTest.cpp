@@ -12,13 +12,6 @@ namespace {
 
 class SupportDialogsTest : public Testing::LocalizedDialogFixture {
 protected:
-    template <class D>
-    D* Open() {
-        for (const auto& child : rootCanvas->Owner().Children())
-            if (auto* dialog = child->GetComponent<D>(); dialog && !child->IsDestroyed())
-                return dialog;
-        return nullptr;
-    }
     std::vector<std::string> RowNames(SelectListDialog& list) {
         std::vector<std::string> names;
         for (const auto& child : Testing::Find(list.Owner(), "Body")->Children()) {

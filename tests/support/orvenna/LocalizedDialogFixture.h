@@ -52,6 +52,14 @@ protected:
         EXPECT_TRUE(task.IsCompletedSuccessfully());
         return task.IsCompletedSuccessfully() ? task.Result() : Engine::Handle<T>();
     }
+    // The open dialog of class D, or null.
+    template <class D>
+    D* Open() {
+        for (const auto& child : rootCanvas->Owner().Children())
+            if (auto* dialog = child->GetComponent<D>(); dialog && !child->IsDestroyed())
+                return dialog;
+        return nullptr;
+    }
     void TapAt(glm::vec2 at) {
         Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Down, at);
         Frame();

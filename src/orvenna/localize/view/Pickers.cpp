@@ -19,6 +19,26 @@ namespace Orvenna::Localize::View {
 using Base::Service::ServiceLocator;
 using Orvenna::View::UI::ListenClick;
 
+namespace {
+
+// Marks the rows whose entry is `chosen` and unmarks the others.
+template <class Content, class Entry, class Key>
+void Recolour(const std::vector<Engine::Handle<Engine::SceneObject>>& cells, const Entry& chosen,
+              Key key) {
+    for (const auto& cell : cells) {
+        if (!cell) continue;
+        if (auto* content = cell->GetComponent<Content>()) {
+            if ((content->*key)() == chosen) {
+                content->Select();
+            } else {
+                content->UnSelect();
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void LanguageCellContent::Start() {
     if (button) ListenClick(*button, [this] { onButtonClicked_.OnNext(langType_); }).AddTo(*this);
 }
@@ -127,16 +147,7 @@ void LanguageDialog::ImplementCellContent(Engine::SceneObject& cell, int index) 
 
 void LanguageDialog::Select(LanguageType langType) {
     selectedLanguage_ = langType;
-    for (const auto& cell : cells_) {
-        if (!cell) continue;
-        if (auto* content = cell->GetComponent<LanguageCellContent>()) {
-            if (content->GetLangType() == langType) {
-                content->Select();
-            } else {
-                content->UnSelect();
-            }
-        }
-    }
+    Recolour<LanguageCellContent>(cells_, langType, &LanguageCellContent::GetLangType);
     ServiceLocator::Get<LanguageService>()->SetLanguage(langType);
 }
 
@@ -158,16 +169,7 @@ void LocaleDialog::ImplementCellContent(Engine::SceneObject& cell, int index) {
 
 void LocaleDialog::Select(const std::string& localeCode) {
     selectedLocaleCode_ = localeCode;
-    for (const auto& cell : cells_) {
-        if (!cell) continue;
-        if (auto* content = cell->GetComponent<LocaleCellContent>()) {
-            if (content->GetLocaleCode() == localeCode) {
-                content->Select();
-            } else {
-                content->UnSelect();
-            }
-        }
-    }
+    Recolour<LocaleCellContent>(cells_, localeCode, &LocaleCellContent::GetLocaleCode);
     ServiceLocator::Get<LocaleService>()->SetLocale(localeCode);
 }
 
