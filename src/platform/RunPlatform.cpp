@@ -13,6 +13,10 @@ struct PlatformSlot {
     Device* device = nullptr;
 };
 
+struct UrlSlot {
+    UrlOpener::Launcher launcher;
+};
+
 PlatformSlot* Find() {
     Engine::Runtime* runtime = Engine::Runtime::CurrentOrNull();
     return runtime ? runtime->FindStatic<PlatformSlot>() : nullptr;
@@ -65,6 +69,16 @@ void InstallRunServiceLog(ServiceLog& log) {
     PlatformSlot& slot = Engine::Runtime::Current().Static<PlatformSlot>();
     slot.ownedLog.reset();
     slot.log = &log;
+}
+
+bool OpenRunUrl(std::string_view url) {
+    UrlSlot& slot = Engine::Runtime::Current().Static<UrlSlot>();
+    if (!slot.launcher) slot.launcher = UrlOpener::SpawnLauncher();
+    return UrlOpener(RunServiceLog(), slot.launcher).Open(url);
+}
+
+void InstallRunUrlLauncher(UrlOpener::Launcher launcher) {
+    Engine::Runtime::Current().Static<UrlSlot>().launcher = std::move(launcher);
 }
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 
 #include "platform/Device.h"
 #include "platform/ServiceLog.h"
+#include "platform/UrlOpener.h"
 
 namespace Platform {
 
@@ -20,5 +21,10 @@ ServiceLog& RunServiceLog();
 bool HasRunServiceLog();
 void InstallRunServiceLog(std::unique_ptr<ServiceLog> log);
 void InstallRunServiceLog(ServiceLog& log);
+
+// Opens an address through the run's service log and launcher (the system's opener unless a
+// test installs another); false when refused or not started.
+bool OpenRunUrl(std::string_view url);
+void InstallRunUrlLauncher(UrlOpener::Launcher launcher);
 
 }  // namespace Platform
