@@ -78,6 +78,15 @@ std::shared_ptr<Sprite> LoadSprite(const AssetFile& file) {
     auto side = file.path;
     side.replace_extension(".sprite.json");
     const std::string sideName = file.address + ".sprite.json";
+    // A picture made by the build lies in another root than its hand-written side data.
+    if (!std::filesystem::is_regular_file(side)) {
+        for (const auto& root : AssetStore::Current().Roots()) {
+            if (std::filesystem::is_regular_file(root / sideName)) {
+                side = root / sideName;
+                break;
+            }
+        }
+    }
     if (std::filesystem::is_regular_file(side)) {
         AssetFile sideFile{file.address, sideName, side};
         ReadJsonFields(sideFile.ReadAll(), data, sideName);
