@@ -16,6 +16,8 @@
 #include "engine/reactive/MessageBroker.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "orvenna/base/ServiceLocator.h"
+#include "orvenna/view/scenes/SceneService.h"
 
 namespace Testing {
 
@@ -29,6 +31,7 @@ RaceRun::RaceRun(std::uint32_t seed) {
     Engine::AssetStore& store = Engine::AssetStore::Current();
     store.SetRoots({content_.Path(), build / "assets", build / "generated"});
     store.InstallSceneSource(Rig().runtime().Scenes());
+    Orvenna::Base::Service::ServiceLocator::Get<Orvenna::View::Scenes::SceneService>()->Initialize();
 
     auto& stages = App::Data::Game::StageDataRepository::Instance();
     Engine::SceneObject& list = Engine::Instantiate("Data/StageSceneList");
@@ -73,15 +76,11 @@ App::Models::Game::GameStatusModel& RaceRun::Status() {
 void RaceRun::Phase(GameState state) { Status().ChangeGameState(state); }
 
 App::Presenters::Game::StageScenePresenter& RaceRun::LoadStage(int stageId) {
-    App::Data::Game::StageSceneData data(stageId);
-    Engine::Scene& scene =
-        Rig().runtime().Scenes().LoadScene(data.SceneName(), Engine::LoadSceneMode::Additive);
-    App::Presenters::Game::StageScenePresenter* presenter = nullptr;
-    for (const auto& root : scene.RootObjects()) {
-        if ((presenter = root->GetComponent<App::Presenters::Game::StageScenePresenter>())) break;
-    }
+    auto* scenes = Orvenna::Base::Service::ServiceLocator::Get<Orvenna::View::Scenes::SceneService>();
+    auto load = scenes->AddSubSceneAsync(std::make_shared<App::Data::Game::StageSceneData>(stageId));
+    for (int i = 0; i < 20 && !load.IsCompleted(); ++i) Rig().Frame();
+    auto* presenter = dynamic_cast<App::Presenters::Game::StageScenePresenter*>(load.Result());
     if (!presenter) throw Engine::InvalidOperationException("the stage has no presenter");
-    presenter->SetSceneData(data);
     presenter->Setup();
     return *presenter;
 }

@@ -44,6 +44,7 @@ void StageScenePresenter::DescribeFields(Engine::FieldVisitor& fields) {
 }
 
 void StageScenePresenter::Awake() {
+    SceneBase::Awake();
     Engine::MessageBroker::Default()
         .Receive<Data::Game::ChangedGameStateData>()
         .Subscribe([this](const Data::Game::ChangedGameStateData& data) {
@@ -83,9 +84,10 @@ void StageScenePresenter::SetupRailCar() {
 }
 
 void StageScenePresenter::SetupEnv() {
-    if (!sceneData_) throw Engine::NullReferenceException("the stage scene has no stage data");
+    const auto data = std::dynamic_pointer_cast<Data::Game::StageSceneData>(SceneData());
+    if (!data) throw Engine::NullReferenceException("the stage scene has no stage data");
     auto& repository = Data::Game::StageDataRepository::Instance();
-    const Data::Game::StageTheme theme = repository.GetStageTheme(sceneData_->StageId());
+    const Data::Game::StageTheme theme = repository.GetStageTheme(data->StageId());
     auto it = repository.EnvObjects().find(theme);
     if (it == repository.EnvObjects().end()) {
         throw Engine::KeyNotFoundException(

@@ -8,7 +8,7 @@
 
 #include "app/common/GameState.h"
 #include "app/data/game/StageSceneData.h"
-#include "engine/scene/Component.h"
+#include "orvenna/view/scenes/SceneBase.h"
 
 namespace App::Models::Game {
 class StageModel;
@@ -24,16 +24,13 @@ class RailCarGenerator;
 
 namespace App::Presenters::Game {
 
-// The script of a stage scene. Setup() makes the stage's model, puts the player's car and two
+// The script of a stage scene, loaded with a StageSceneData. Setup() makes the stage's model, puts the player's car and two
 // computer cars on the path, points the camera at the player's body, announces the entry and
 // places the theme's environment. While PLAYING it ranks the cars each frame by their distance
 // to the goal; the player's arrival at the goal line makes the phase FINISH.
-class StageScenePresenter final : public Engine::Component {
+class StageScenePresenter final : public Orvenna::View::Scenes::SceneBase {
 public:
     static constexpr std::string_view STAGE_ENV_NAME = "StageEnv";
-
-    // The scene data the stage was loaded with; Setup needs it for the environment.
-    void SetSceneData(Data::Game::StageSceneData data) { sceneData_ = std::move(data); }
 
     void Awake() override;
     void Update() override;
@@ -63,7 +60,6 @@ private:
     Engine::Handle<App::Game::Goal> goal_;
     Engine::Handle<Engine::Transform> goalEndPos_;
 
-    std::optional<Data::Game::StageSceneData> sceneData_;
     std::shared_ptr<Models::Game::StageModel> stageModel_;
     App::Game::PlayerCar* player_ = nullptr;
     std::vector<App::Game::BaseCar*> ranking_;
