@@ -60,9 +60,11 @@ void GameAVPlayer::PlayBGM() {
     if (auto* service = ServiceLocator::Get<Orvenna::AV::AudioService>()) service->PlayBGM(1, 0);
 }
 
+// Read every frame by the engine sound, so the service is looked up once: a lookup builds its
+// key, and a frame allocates nothing.
 float GameAVPlayer::GetSEVolume() {
-    auto* settings = ServiceLocator::Get<Orvenna::AV::AudioSettingsService>();
-    return settings ? settings->GetSEVolume() : 1.0f;
+    if (!audioSettings_) audioSettings_ = ServiceLocator::Get<Orvenna::AV::AudioSettingsService>();
+    return audioSettings_ ? audioSettings_->GetSEVolume() : 1.0f;
 }
 
 }  // namespace App::Common

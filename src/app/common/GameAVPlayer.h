@@ -2,10 +2,14 @@
 
 #include "engine/scene/Component.h"
 
+namespace Orvenna::AV {
+class AudioSettingsService;
+}
+
 namespace App::Common {
 
 // The game's sound and vibration cues by game event. Each cue asks for the vibration first,
-// then the sound effect, looking both services up anew; it keeps nothing.
+// then the sound effect, looking both services up anew.
 class GameAVPlayer final : public Engine::Component {
 public:
     void CountDown();
@@ -35,6 +39,9 @@ public:
     void PlayBGM();
     // The stored sound-effect volume, 0 to 1 (1 when nothing is stored).
     float GetSEVolume();
+
+private:
+    Orvenna::AV::AudioSettingsService* audioSettings_ = nullptr;
 };
 
 }  // namespace App::Common
