@@ -7,7 +7,11 @@
 
 namespace App::Common {
 
-enum class EventType : int { GOAL_JUMP_START = 0, GOAL_JUMP_END = 1, GOAL_JUMP_DISTANCE_CHANGED = 2 };
+enum class EventType : int {
+    GOAL_JUMP_START = 0,
+    GOAL_JUMP_END = 1,
+    GOAL_JUMP_DISTANCE_CHANGED = 2
+};
 
 // Base of the game's own events; subscribers tell them apart by their type.
 class CommonEvent {

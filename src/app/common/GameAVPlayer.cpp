@@ -33,28 +33,72 @@ constexpr auto kLight = VibrationType::ImpactLight;
 
 }  // namespace
 
-void GameAVPlayer::CountDown() { Cue(kSelection, 13); }
-void GameAVPlayer::StartHorn() { Cue(kSelection, 14); }
-void GameAVPlayer::PlayerJumpLong() { Cue(kSelection, 8); }
-void GameAVPlayer::PointPanelLand() { Cue(kLight, 5); }
-void GameAVPlayer::Slide() { Cue(kLight, 6); }
-void GameAVPlayer::Tap() { Cue(kSelection, 19); }
-void GameAVPlayer::DialogOpen() { Cue(kSelection, 18); }
-void GameAVPlayer::DialogClose() { Cue(kSelection, 17); }
-void GameAVPlayer::GoalSuccess() { Cue(std::nullopt, 1); }
-void GameAVPlayer::PlayerImpact() { Cue(kSelection, kNoSound); }
-void GameAVPlayer::PlayerCollide() { Cue(kSelection, kNoSound); }
-void GameAVPlayer::PlayerFall() { Cue(kSelection, 12); }
-void GameAVPlayer::PlayerJumpShort() { Cue(kLight, 9); }
-void GameAVPlayer::PlayerJumpBoost() { Cue(kLight, 7); }
-void GameAVPlayer::PlayerLanding() { Cue(kLight, 10); }
-void GameAVPlayer::PlayerMove() { Cue(std::nullopt, 11); }
-void GameAVPlayer::BoostItemCollide() { Cue(kLight, 4); }
-void GameAVPlayer::ChangeVehicle() { Cue(kLight, 14); }
-void GameAVPlayer::Explosion() { Cue(kLight, 2); }
-void GameAVPlayer::CarCollision() { Cue(kLight, 0); }
-void GameAVPlayer::PicoPocoHit() { Cue(kLight, 18); }
-void GameAVPlayer::SpecialItemSelected() { Cue(std::nullopt, 13); }
+void GameAVPlayer::CountDown() {
+    Cue(kSelection, 13);
+}
+void GameAVPlayer::StartHorn() {
+    Cue(kSelection, 14);
+}
+void GameAVPlayer::PlayerJumpLong() {
+    Cue(kSelection, 8);
+}
+void GameAVPlayer::PointPanelLand() {
+    Cue(kLight, 5);
+}
+void GameAVPlayer::Slide() {
+    Cue(kLight, 6);
+}
+void GameAVPlayer::Tap() {
+    Cue(kSelection, 19);
+}
+void GameAVPlayer::DialogOpen() {
+    Cue(kSelection, 18);
+}
+void GameAVPlayer::DialogClose() {
+    Cue(kSelection, 17);
+}
+void GameAVPlayer::GoalSuccess() {
+    Cue(std::nullopt, 1);
+}
+void GameAVPlayer::PlayerImpact() {
+    Cue(kSelection, kNoSound);
+}
+void GameAVPlayer::PlayerCollide() {
+    Cue(kSelection, kNoSound);
+}
+void GameAVPlayer::PlayerFall() {
+    Cue(kSelection, 12);
+}
+void GameAVPlayer::PlayerJumpShort() {
+    Cue(kLight, 9);
+}
+void GameAVPlayer::PlayerJumpBoost() {
+    Cue(kLight, 7);
+}
+void GameAVPlayer::PlayerLanding() {
+    Cue(kLight, 10);
+}
+void GameAVPlayer::PlayerMove() {
+    Cue(std::nullopt, 11);
+}
+void GameAVPlayer::BoostItemCollide() {
+    Cue(kLight, 4);
+}
+void GameAVPlayer::ChangeVehicle() {
+    Cue(kLight, 14);
+}
+void GameAVPlayer::Explosion() {
+    Cue(kLight, 2);
+}
+void GameAVPlayer::CarCollision() {
+    Cue(kLight, 0);
+}
+void GameAVPlayer::PicoPocoHit() {
+    Cue(kLight, 18);
+}
+void GameAVPlayer::SpecialItemSelected() {
+    Cue(std::nullopt, 13);
+}
 
 void GameAVPlayer::PlayBGM() {
     if (auto* service = ServiceLocator::Get<Orvenna::AV::AudioService>()) service->PlayBGM(1, 0);

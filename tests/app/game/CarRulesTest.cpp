@@ -17,9 +17,15 @@ using App::Game::StateId;
 
 namespace {
 
-float BodyX(const App::Game::BaseCar& car) { return car.RailCar().GetTransform().LocalPosition().x; }
-float BodyY(const App::Game::BaseCar& car) { return car.RailCar().GetTransform().LocalPosition().y; }
-StateId State(App::Game::BaseCar& car) { return car.GetStateMaschine().GetCurrentStateId(); }
+float BodyX(const App::Game::BaseCar& car) {
+    return car.RailCar().GetTransform().LocalPosition().x;
+}
+float BodyY(const App::Game::BaseCar& car) {
+    return car.RailCar().GetTransform().LocalPosition().y;
+}
+StateId State(App::Game::BaseCar& car) {
+    return car.GetStateMaschine().GetCurrentStateId();
+}
 
 // The player's speed rules, quirks included, on a real car with its template's values.
 TEST(CarRulesTest, ThePlayersSpeedRules) {

@@ -18,7 +18,9 @@ using App::Game::StateId;
 
 namespace {
 
-StateId State(App::Game::BaseCar& car) { return car.GetStateMaschine().GetCurrentStateId(); }
+StateId State(App::Game::BaseCar& car) {
+    return car.GetStateMaschine().GetCurrentStateId();
+}
 
 // A course object in the centre lane, `z` along the straight track.
 Engine::SceneObject& Place(Testing::RaceRun& race, const std::string& components, float z,
@@ -92,8 +94,9 @@ TEST(CourseObjectTest, AnAccelItemBoostsHidesAndComesBack) {
 // 0.2 and accelerates.
 TEST(CourseObjectTest, ADashLaneDashesAndRaisesTheCeilingEachStep) {
     Driving d;
-    Place(d.race, R"({"type": "BoxCollider", "size": [2.6, 1, 8]}, {"type": "App::Game::DashLane"})",
-          20, -0.5f);
+    Place(d.race,
+          R"({"type": "BoxCollider", "size": [2.6, 1, 8]}, {"type": "App::Game::DashLane"})", 20,
+          -0.5f);
     d.Go(15);
     for (int i = 0; i < 100 && State(*d.car) != StateId::DASH; ++i) d.race.Steps(1);
     ASSERT_EQ(State(*d.car), StateId::DASH);

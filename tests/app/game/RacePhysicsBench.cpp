@@ -39,7 +39,8 @@ void RaceStep(benchmark::State& state) {
     for (auto _ : state) {
         if (cars[0]->LanePosition() > length - 60) {
             state.PauseTiming();
-            for (auto* car : cars) car->SetPosition(10 + car->LanePosition() - cars[0]->LanePosition());
+            for (auto* car : cars)
+                car->SetPosition(10 + car->LanePosition() - cars[0]->LanePosition());
             race.Steps(5);
             state.ResumeTiming();
         }

@@ -53,17 +53,16 @@ protected:
 TEST_F(GameModelsTest, APhaseIsPublishedOnceAndSeenAsCurrentByItsSubscribers) {
     auto& status = ModelLocator::Set(std::make_shared<GameStatusModel>(), true);
     std::vector<std::pair<GameState, GameState>> seen;
-    auto subscription = Engine::MessageBroker::Default()
-                            .Receive<App::Data::Game::ChangedGameStateData>()
-                            .Subscribe([&](const App::Data::Game::ChangedGameStateData& d) {
-                                seen.emplace_back(d.GameState, status.GetCurrentGameState());
-                            });
+    auto subscription =
+        Engine::MessageBroker::Default().Receive<App::Data::Game::ChangedGameStateData>().Subscribe(
+            [&](const App::Data::Game::ChangedGameStateData& d) {
+                seen.emplace_back(d.GameState, status.GetCurrentGameState());
+            });
     status.ChangeGameState(GameState::INITIALIZE);
     status.ChangeGameState(GameState::INITIALIZE);
     status.ChangeGameState(GameState::READY);
-    EXPECT_THAT(seen, testing::ElementsAre(
-                          std::pair(GameState::INITIALIZE, GameState::INITIALIZE),
-                          std::pair(GameState::READY, GameState::READY)));
+    EXPECT_THAT(seen, testing::ElementsAre(std::pair(GameState::INITIALIZE, GameState::INITIALIZE),
+                                           std::pair(GameState::READY, GameState::READY)));
 }
 
 // The order position: stored at each finish, wrapped by the order's length as last read; a
@@ -92,9 +91,12 @@ TEST_F(GameModelsTest, TheOrderIsFilteredAgainstTheStageList) {
     struct Case {
         std::vector<int> order;
         int index, expected;
-    } cases[] = {{{1, 2, 3, 4, 5, 6, 7, 8}, 0, 1}, {{1, 2, 3, 4, 5, 6, 7, 8}, 7, 8},
-                 {{1, 2, 3, 4, 5, 6, 7, 8}, 8, 1}, {{3, 99, 3}, 1, 3},
-                 {{3, 99, 3}, 2, 3},               {{3, 99, 3}, 5, 3}};
+    } cases[] = {{{1, 2, 3, 4, 5, 6, 7, 8}, 0, 1},
+                 {{1, 2, 3, 4, 5, 6, 7, 8}, 7, 8},
+                 {{1, 2, 3, 4, 5, 6, 7, 8}, 8, 1},
+                 {{3, 99, 3}, 1, 3},
+                 {{3, 99, 3}, 2, 3},
+                 {{3, 99, 3}, 5, 3}};
     for (const Case& c : cases) {
         order_ = c.order;
         EXPECT_EQ(stages.GetStageId(c.index), c.expected) << c.index;

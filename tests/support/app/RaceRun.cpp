@@ -31,7 +31,8 @@ RaceRun::RaceRun(std::uint32_t seed) {
     Engine::AssetStore& store = Engine::AssetStore::Current();
     store.SetRoots({content_.Path(), build / "assets", build / "generated"});
     store.InstallSceneSource(Rig().runtime().Scenes());
-    Orvenna::Base::Service::ServiceLocator::Get<Orvenna::View::Scenes::SceneService>()->Initialize();
+    Orvenna::Base::Service::ServiceLocator::Get<Orvenna::View::Scenes::SceneService>()
+        ->Initialize();
 
     auto& stages = App::Data::Game::StageDataRepository::Instance();
     Engine::SceneObject& list = Engine::Instantiate("Data/StageSceneList");
@@ -57,11 +58,11 @@ RaceRun::RaceRun(std::uint32_t seed) {
                 Phase(GameState::GOAL_JUMP_END);
             }
         });
-    phaseWatch_ = Engine::MessageBroker::Default()
-                      .Receive<App::Data::Game::ChangedGameStateData>()
-                      .Subscribe([this](const App::Data::Game::ChangedGameStateData& data) {
-                          phases.push_back(data.GameState);
-                      });
+    phaseWatch_ =
+        Engine::MessageBroker::Default().Receive<App::Data::Game::ChangedGameStateData>().Subscribe(
+            [this](const App::Data::Game::ChangedGameStateData& data) {
+                phases.push_back(data.GameState);
+            });
 }
 
 RaceRun::~RaceRun() {
@@ -73,11 +74,15 @@ App::Models::Game::GameStatusModel& RaceRun::Status() {
     return *App::Models::ModelLocator::Get<App::Models::Game::GameStatusModel>();
 }
 
-void RaceRun::Phase(GameState state) { Status().ChangeGameState(state); }
+void RaceRun::Phase(GameState state) {
+    Status().ChangeGameState(state);
+}
 
 App::Presenters::Game::StageScenePresenter& RaceRun::LoadStage(int stageId) {
-    auto* scenes = Orvenna::Base::Service::ServiceLocator::Get<Orvenna::View::Scenes::SceneService>();
-    auto load = scenes->AddSubSceneAsync(std::make_shared<App::Data::Game::StageSceneData>(stageId));
+    auto* scenes =
+        Orvenna::Base::Service::ServiceLocator::Get<Orvenna::View::Scenes::SceneService>();
+    auto load =
+        scenes->AddSubSceneAsync(std::make_shared<App::Data::Game::StageSceneData>(stageId));
     for (int i = 0; i < 20 && !load.IsCompleted(); ++i) Rig().Frame();
     auto* presenter = dynamic_cast<App::Presenters::Game::StageScenePresenter*>(load.Result());
     if (!presenter) throw Engine::InvalidOperationException("the stage has no presenter");
@@ -110,6 +115,8 @@ void RaceRun::Steps(int count) {
     for (int i = 0; i < count; ++i) Rig().Frame(0.02);
 }
 
-void RaceRun::Run(double seconds) { Rig().RunFor(seconds); }
+void RaceRun::Run(double seconds) {
+    Rig().RunFor(seconds);
+}
 
 }  // namespace Testing

@@ -12,7 +12,9 @@ StageDataRepository& StageDataRepository::Instance() {
     return Engine::Runtime::Current().Static<StageDataRepository>();
 }
 
-void StageDataRepository::Initialize(const StageSceneList& data) { Initialize(data.Stages()); }
+void StageDataRepository::Initialize(const StageSceneList& data) {
+    Initialize(data.Stages());
+}
 
 void StageDataRepository::Initialize(std::vector<StageSceneList::StageSceneData> stages) {
     master_ = std::move(stages);
@@ -44,7 +46,9 @@ int StageDataRepository::GetStageId(int index) {
     return orderList_.front();
 }
 
-bool StageDataRepository::ExistStage(int stageId) const { return GetStageData(stageId) != nullptr; }
+bool StageDataRepository::ExistStage(int stageId) const {
+    return GetStageData(stageId) != nullptr;
+}
 
 const StageSceneList::StageSceneData* StageDataRepository::GetStageData(int stageId) const {
     for (const auto& entry : Master()) {
@@ -86,8 +90,14 @@ const NPCStatusDataList::NPCStatusData& NPCStatusDataRepository::Row(int level) 
     return rows_[static_cast<std::size_t>(row)];
 }
 
-int NPCStatusDataRepository::GetStartSpeed(int level) const { return Row(level).startSpeed; }
-int NPCStatusDataRepository::GetMinSpeed(int level) const { return Row(level).minSpeed; }
-int NPCStatusDataRepository::GetMaxSpeed(int level) const { return Row(level).maxSpeed; }
+int NPCStatusDataRepository::GetStartSpeed(int level) const {
+    return Row(level).startSpeed;
+}
+int NPCStatusDataRepository::GetMinSpeed(int level) const {
+    return Row(level).minSpeed;
+}
+int NPCStatusDataRepository::GetMaxSpeed(int level) const {
+    return Row(level).maxSpeed;
+}
 
 }  // namespace App::Data::Game

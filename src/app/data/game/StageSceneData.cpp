@@ -4,7 +4,9 @@
 
 namespace App::Data::Game {
 
-StageSceneData::StageSceneData(int stageId) { ChangeStageId(stageId); }
+StageSceneData::StageSceneData(int stageId) {
+    ChangeStageId(stageId);
+}
 
 void StageSceneData::ChangeStageId(int stageId) {
     sceneName_ = StageDataRepository::Instance().GetSceneName(stageId);

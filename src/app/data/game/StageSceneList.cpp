@@ -31,7 +31,9 @@ void StageSceneList::SetEntries(std::vector<StageSceneData> entries) {
     OnAfterDeserialize();
 }
 
-void StageSceneList::DescribeFields(Engine::FieldVisitor& fields) { fields.Field("stages", stages_); }
+void StageSceneList::DescribeFields(Engine::FieldVisitor& fields) {
+    fields.Field("stages", stages_);
+}
 
 void NPCStatusDataList::NPCStatusData::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("levelName", levelName);

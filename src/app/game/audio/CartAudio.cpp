@@ -14,7 +14,8 @@ namespace App::Game {
 
 void CartAudio::Start() {
     playerCar_ = Owner().GetComponent<PlayerCar>();
-    if (!playerCar_) throw Engine::MissingReferenceException("CartAudio needs a PlayerCar beside it");
+    if (!playerCar_)
+        throw Engine::MissingReferenceException("CartAudio needs a PlayerCar beside it");
     gameAVPlayer_ = &Owner().AddComponent<Common::GameAVPlayer>();
 }
 
@@ -56,11 +57,12 @@ Engine::AudioSource& CartAudio::SetUpEngineAudioSource(
     auto& source = Owner().AddComponent<Engine::AudioSource>();
     Engine::AudioClip& loaded = clip.Get();
     // The reference keeps the clip loaded for as long as this component lives.
-    source.SetClip(std::shared_ptr<const Engine::AudioClip>(std::shared_ptr<const void>(), &loaded));
+    source.SetClip(
+        std::shared_ptr<const Engine::AudioClip>(std::shared_ptr<const void>(), &loaded));
     source.SetVolume(volume);
     source.SetLoop(true);
-    source.SetTime(Engine::Runtime::Current().GetRandom().Range(
-        0.0f, static_cast<float>(loaded.Length())));
+    source.SetTime(
+        Engine::Runtime::Current().GetRandom().Range(0.0f, static_cast<float>(loaded.Length())));
     source.Play();
     return source;
 }

@@ -22,8 +22,12 @@ namespace App::Game {
 
 using Common::GameState;
 
-Engine::DollyCart& BaseCar::DollyCart() const { return *dollyCart_; }
-Engine::SceneObject& BaseCar::RailCar() const { return *railCar_; }
+Engine::DollyCart& BaseCar::DollyCart() const {
+    return *dollyCart_;
+}
+Engine::SceneObject& BaseCar::RailCar() const {
+    return *railCar_;
+}
 
 Engine::Rigidbody& BaseCar::Body() const {
     auto* body = railCar_->GetComponentInChildren<Engine::Rigidbody>(true);
@@ -31,9 +35,15 @@ Engine::Rigidbody& BaseCar::Body() const {
     return *body;
 }
 
-float BaseCar::Speed() const { return dollyCart_->Speed(); }
-void BaseCar::SetSpeed(float speed) { dollyCart_->SetSpeed(speed); }
-float BaseCar::LanePosition() const { return dollyCart_->Position(); }
+float BaseCar::Speed() const {
+    return dollyCart_->Speed();
+}
+void BaseCar::SetSpeed(float speed) {
+    dollyCart_->SetSpeed(speed);
+}
+float BaseCar::LanePosition() const {
+    return dollyCart_->Position();
+}
 
 float BaseCar::PathLength() const {
     const Engine::SmoothPath* path = dollyCart_->Path();
@@ -80,7 +90,8 @@ void BaseCar::RideRail() {
     Engine::Rigidbody& rigidbody = Body();
     const glm::vec3 up = GetTransform().Up();
     const float along = glm::dot(rigidbody.Velocity(), up) +
-                        glm::dot(Engine::PhysicsWorld::Current().Gravity(), up) * static_cast<float>(Engine::Time::kFixedDeltaTime);
+                        glm::dot(Engine::PhysicsWorld::Current().Gravity(), up) *
+                            static_cast<float>(Engine::Time::kFixedDeltaTime);
     rigidbody.SetVelocity(up * along);
 }
 
@@ -116,8 +127,8 @@ bool BaseCar::IsGrounded() {
     Engine::RaycastHit hit;
     const glm::vec3 origin = railCar_->GetTransform().Position() + glm::vec3(0, 1, 0);
     grounded_ = Engine::PhysicsWorld::Current().Raycast(origin, {0, -1, 0}, hit, raycastHitPoint_,
-                                                          RaceLayers::kGroundRayMask,
-                                                          Engine::QueryTriggers::Ignore);
+                                                        RaceLayers::kGroundRayMask,
+                                                        Engine::QueryTriggers::Ignore);
     return grounded_;
 }
 
@@ -127,12 +138,20 @@ int BaseCar::GetPercentageToGoal() const {
     return static_cast<int>(LanePosition() / length * 100.0f);
 }
 
-void BaseCar::SetPercentageToGoal(int /*ignored*/) { distancePercentage_ = GetPercentageToGoal(); }
+void BaseCar::SetPercentageToGoal(int /*ignored*/) {
+    distancePercentage_ = GetPercentageToGoal();
+}
 
-float BaseCar::GetDistanceToGoal() const { return PathLength() - LanePosition(); }
+float BaseCar::GetDistanceToGoal() const {
+    return PathLength() - LanePosition();
+}
 
-void BaseCar::SetPath(Engine::SmoothPath* path) { dollyCart_->SetPath(path); }
-void BaseCar::SetPosition(float position) { dollyCart_->SetPosition(position); }
+void BaseCar::SetPath(Engine::SmoothPath* path) {
+    dollyCart_->SetPath(path);
+}
+void BaseCar::SetPosition(float position) {
+    dollyCart_->SetPosition(position);
+}
 
 void BaseCar::SetInitialzeLane(LaneType lane) {
     lane_ = lane;
@@ -160,8 +179,12 @@ void BaseCar::ChangeLane(LaneType lane, bool right) {
     stateMaschine_.ChangeState(StateId::SLIDE);
 }
 
-void BaseCar::MoveRight() { ChangeLane(LaneType::CENTER, true); }
-void BaseCar::MoveLeft() { ChangeLane(LaneType::LEFT, false); }
+void BaseCar::MoveRight() {
+    ChangeLane(LaneType::CENTER, true);
+}
+void BaseCar::MoveLeft() {
+    ChangeLane(LaneType::LEFT, false);
+}
 
 void BaseCar::SetAnimationTrigger(const std::string& name) {
     triggers_[name] = true;
@@ -223,6 +246,8 @@ void BaseCar::SpeedUpdate() {
     }
 }
 
-TireSparkEffect* BaseCar::TireSpark() const { return tireSparkEffect_.Get(); }
+TireSparkEffect* BaseCar::TireSpark() const {
+    return tireSparkEffect_.Get();
+}
 
 }  // namespace App::Game

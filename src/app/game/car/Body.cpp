@@ -66,7 +66,9 @@ void Body::CheckCrush(Engine::Collider& other) {
     }
 }
 
-void Body::DescribeFields(Engine::FieldVisitor& fields) { fields.Field("railCar", railCar_); }
+void Body::DescribeFields(Engine::FieldVisitor& fields) {
+    fields.Field("railCar", railCar_);
+}
 
 void NPCBody::OnTriggerEnter(Engine::Collider& other) {
     if (other.IsTrigger()) return;
@@ -96,7 +98,9 @@ void NPCBody::CheckCrush(Engine::Collider& other) {
     own.SetSpeed(0);
 }
 
-void NPCBody::DescribeFields(Engine::FieldVisitor& fields) { fields.Field("railCar", railCar_); }
+void NPCBody::DescribeFields(Engine::FieldVisitor& fields) {
+    fields.Field("railCar", railCar_);
+}
 
 }  // namespace App::Game
 

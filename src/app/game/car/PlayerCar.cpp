@@ -48,9 +48,13 @@ void PlayerCar::Update() {
     }
 }
 
-void PlayerCar::RaceStart() { SetSpeed(startSpeed_); }
+void PlayerCar::RaceStart() {
+    SetSpeed(startSpeed_);
+}
 
-void PlayerCar::Accel() { SetSpeed(Clamp(Speed() + accelValue_, startSpeed_, maxSpeedNow_)); }
+void PlayerCar::Accel() {
+    SetSpeed(Clamp(Speed() + accelValue_, startSpeed_, maxSpeedNow_));
+}
 
 void PlayerCar::Decelerate() {
     if (HasRaceEnded()) {
@@ -115,12 +119,17 @@ void NPCCar::RestartTimer() {
 }
 
 float NPCCar::StartSpeedDrawn() const {
-    return static_cast<float>(Data::Game::NPCStatusDataRepository::Instance().GetStartSpeed(npcLevel_));
+    return static_cast<float>(
+        Data::Game::NPCStatusDataRepository::Instance().GetStartSpeed(npcLevel_));
 }
 
-void NPCCar::RaceStart() { SetSpeed(StartSpeedDrawn()); }
+void NPCCar::RaceStart() {
+    SetSpeed(StartSpeedDrawn());
+}
 
-void NPCCar::Accel() { SetSpeed(Clamp(Speed() + accelValue_, StartSpeedDrawn(), maxSpeed_)); }
+void NPCCar::Accel() {
+    SetSpeed(Clamp(Speed() + accelValue_, StartSpeedDrawn(), maxSpeed_));
+}
 
 void NPCCar::Decelerate() {
     if (HasRaceEnded()) {
@@ -143,7 +152,9 @@ void NPCCar::CollideDashLane() {
     Accel();
 }
 
-void NPCCar::Dash() { SetSpeed(Clamp(Speed() + kDashBoost, StartSpeedDrawn(), maxSpeed_)); }
+void NPCCar::Dash() {
+    SetSpeed(Clamp(Speed() + kDashBoost, StartSpeedDrawn(), maxSpeed_));
+}
 
 BaseCar* Utility::GetBaseCar(const Engine::SceneObject& other) {
     if (auto* player = other.GetComponentInParent<PlayerCar>()) return player;

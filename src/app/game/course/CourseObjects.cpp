@@ -34,7 +34,9 @@ void AccelItem::Active() {
     disposable_.Dispose();
 }
 
-void AccelItem::OnDestroy() { disposable_.Dispose(); }
+void AccelItem::OnDestroy() {
+    disposable_.Dispose();
+}
 
 void AccelItem::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("effect", effect_);

@@ -45,7 +45,9 @@ void Goal::CheckPlayerGoal(Engine::Collider& other) {
     if (other.Owner().CompareTag("Player")) PlayerGoalProcess();
 }
 
-void Goal::AddRaceEndState(BaseCar& car) { car.GetStateMaschine().AddGlobalState(StateId::RACE_END); }
+void Goal::AddRaceEndState(BaseCar& car) {
+    car.GetStateMaschine().AddGlobalState(StateId::RACE_END);
+}
 
 void Goal::OnTriggerExit(Engine::Collider& other) {
     BaseCar* car = Utility::GetBaseCar(other.Owner());
@@ -62,7 +64,8 @@ void Goal::OnTriggerExit(Engine::Collider& other) {
     car->SetSpeed(0);
     car->LeaveRail();
     if (other.Owner().CompareTag("Player")) {
-        Common::EventDispatcher::Instance().CallEvent(std::make_shared<Common::GoalJumpStartEvent>());
+        Common::EventDispatcher::Instance().CallEvent(
+            std::make_shared<Common::GoalJumpStartEvent>());
     }
 }
 
@@ -70,7 +73,9 @@ void GoalJumpLandingArea::OnCollisionEnter(const Engine::Collision& collision) {
     Land(collision, 0, nullptr);
 }
 
-void PointPanel::Start() { gameAVPlayer_ = &Owner().AddComponent<Common::GameAVPlayer>(); }
+void PointPanel::Start() {
+    gameAVPlayer_ = &Owner().AddComponent<Common::GameAVPlayer>();
+}
 
 void PointPanel::OnCollisionEnter(const Engine::Collision& collision) {
     Land(collision, point_, gameAVPlayer_);
@@ -105,7 +110,8 @@ void GoalPanel::Shuffle() {
     const int n = static_cast<int>(createList_.size());
     for (int i = 0; i < n; ++i) {
         const int j = random.Range(0, n);
-        std::swap(createList_[static_cast<std::size_t>(i)], createList_[static_cast<std::size_t>(j)]);
+        std::swap(createList_[static_cast<std::size_t>(i)],
+                  createList_[static_cast<std::size_t>(j)]);
     }
 }
 
@@ -120,9 +126,9 @@ void GoalPanel::CreatePanel() {
             }
         }
         if (!data) {
-            throw Engine::KeyNotFoundException(fmt::format(
-                "GoalPanel '{}': no panel template of colour {}", Owner().Name(),
-                kPanelTypeNames[static_cast<int>(type)]));
+            throw Engine::KeyNotFoundException(
+                fmt::format("GoalPanel '{}': no panel template of colour {}", Owner().Name(),
+                            kPanelTypeNames[static_cast<int>(type)]));
         }
         Engine::Transform& slot = *positionList_[i];
         Engine::SceneObject& copy = Engine::Instantiate(data->panel, &slot);

@@ -34,7 +34,8 @@ Engine::Transform& Child(Engine::Transform& unit, std::string_view name) {
 
 void SmartWaypoint::Rename() {
     for (std::size_t i = 0; i < pointList_.size(); ++i) {
-        if (auto* point = pointList_[i].Get()) point->Owner().SetName(fmt::format("Point{}", i + 1));
+        if (auto* point = pointList_[i].Get())
+            point->Owner().SetName(fmt::format("Point{}", i + 1));
     }
 }
 
@@ -104,11 +105,16 @@ void RoadBuilder::Build() {
     };
     const float laneLine = -1.5f;
     const Column columns[] = {
-        {kLeftEdge - kCurbWidth, kCurbHeight, curb_}, {kLeftEdge, kCurbHeight, curb_},
-        {kLeftEdge, 0, surface_},                     {laneLine - 0.1f, 0, surface_},
-        {laneLine - 0.1f, 0.01f, lane_},              {laneLine + 0.1f, 0.01f, lane_},
-        {laneLine + 0.1f, 0, surface_},               {kRightEdge, 0, surface_},
-        {kRightEdge, kCurbHeight, curb_},             {kRightEdge + kCurbWidth, kCurbHeight, curb_},
+        {kLeftEdge - kCurbWidth, kCurbHeight, curb_},
+        {kLeftEdge, kCurbHeight, curb_},
+        {kLeftEdge, 0, surface_},
+        {laneLine - 0.1f, 0, surface_},
+        {laneLine - 0.1f, 0.01f, lane_},
+        {laneLine + 0.1f, 0.01f, lane_},
+        {laneLine + 0.1f, 0, surface_},
+        {kRightEdge, 0, surface_},
+        {kRightEdge, kCurbHeight, curb_},
+        {kRightEdge + kCurbWidth, kCurbHeight, curb_},
     };
     constexpr int kColumns = static_cast<int>(std::size(columns));
     const Engine::Transform& self = GetTransform();

@@ -18,8 +18,7 @@ struct RaceLayers {
     // What the ground ray sees: everything but the cars themselves.
     static constexpr Engine::LayerMask kGroundRayMask =
         Engine::kDefaultRaycastLayers & ~(Engine::LayerMask{1} << kCar) &
-        ~(Engine::LayerMask{1} << kSensor) &
-        ~(Engine::LayerMask{1} << kFlying);
+        ~(Engine::LayerMask{1} << kSensor) & ~(Engine::LayerMask{1} << kFlying);
 
     // Sets the current run's collision matrix for a race.
     static void Apply();

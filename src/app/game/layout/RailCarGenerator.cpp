@@ -13,7 +13,9 @@
 
 namespace App::Game {
 
-void RailCarGenerator::Awake() { RaceLayers::Apply(); }
+void RailCarGenerator::Awake() {
+    RaceLayers::Apply();
+}
 
 template <class Car>
 Car& RailCarGenerator::Make(const std::string& address) {
@@ -23,8 +25,8 @@ Car& RailCarGenerator::Make(const std::string& address) {
                                                  {1, 0, 0, 0});
     auto* car = object.GetComponent<Car>();
     if (!car) {
-        throw Engine::LoadException(fmt::format("car template '{}' holds no {}", address,
-                                                Engine::TypeName<Car>()));
+        throw Engine::LoadException(
+            fmt::format("car template '{}' holds no {}", address, Engine::TypeName<Car>()));
     }
     car->SetPath(path_.Get());
     return *car;

@@ -126,8 +126,12 @@ void Move::OnEnter() {
     stateId_ = StateId::MOVE;
     Car().SetAnimationTrigger("Move");
 }
-void Move::StateUpdate() { Car().SpeedUpdate(); }
-void Move::OnExit() { Car().ResetAnimationTrigger("Move"); }
+void Move::StateUpdate() {
+    Car().SpeedUpdate();
+}
+void Move::OnExit() {
+    Car().ResetAnimationTrigger("Move");
+}
 
 void Slide::OnEnter() {
     stateId_ = StateId::SLIDE;
@@ -140,7 +144,9 @@ void Slide::StateUpdate() {
     if (Tick(kDuration)) Car().GetStateMaschine().ChangeState(StateId::MOVE);
 }
 
-void Slide::OnExit() { Car().ResetAnimationTrigger("Slide"); }
+void Slide::OnExit() {
+    Car().ResetAnimationTrigger("Slide");
+}
 
 void Slide::MoveLane() {
     float x = 0;
@@ -151,14 +157,13 @@ void Slide::MoveLane() {
         default: return;
     }
     Engine::Transform* body = &Car().RailCar().GetTransform();
-    Engine::Tweens::To<float>(
-        [body] { return body->LocalPosition().x; },
-        [body](float value) {
-            glm::vec3 p = body->LocalPosition();
-            p.x = value;
-            body->SetLocalPosition(p);
-        },
-        x, kDuration)
+    Engine::Tweens::To<float>([body] { return body->LocalPosition().x; },
+                              [body](float value) {
+                                  glm::vec3 p = body->LocalPosition();
+                                  p.x = value;
+                                  body->SetLocalPosition(p);
+                              },
+                              x, kDuration)
         .SetUpdate(Engine::Phase::FixedUpdate)
         .SetLink(Car().RailCar());
 }
@@ -184,7 +189,9 @@ void Jump::StateUpdate() {
     if (Tick(kDuration)) Car().GetStateMaschine().ChangeState(StateId::MOVE);
 }
 
-void Jump::OnExit() { Car().ResetAnimationTrigger("Jump"); }
+void Jump::OnExit() {
+    Car().ResetAnimationTrigger("Jump");
+}
 
 void Crush::OnEnter() {
     stateId_ = StateId::CRUSH;
@@ -205,6 +212,8 @@ void Crush::OnExit() {
     Car().SetAnimationBoolean("Back", false);
 }
 
-void RaceEnd::OnEnter() { stateId_ = StateId::RACE_END; }
+void RaceEnd::OnEnter() {
+    stateId_ = StateId::RACE_END;
+}
 
 }  // namespace App::Game

@@ -54,7 +54,9 @@ void StageScenePresenter::Awake() {
     goal_->IsPlayerGoal().Subscribe([this](bool isGoal) { CheckFinish(isGoal); }).AddTo(*this);
 }
 
-App::Game::Goal& StageScenePresenter::GoalLine() const { return *goal_; }
+App::Game::Goal& StageScenePresenter::GoalLine() const {
+    return *goal_;
+}
 
 void StageScenePresenter::Setup() {
     SetUpModel();
@@ -129,7 +131,9 @@ void StageScenePresenter::OnGameStateChanged(GameState state) {
     if (state == GameState::END) ReturnHome();
 }
 
-void StageScenePresenter::ReturnHome() { Status().ChangeGameState(GameState::CHANGE_STAGE); }
+void StageScenePresenter::ReturnHome() {
+    Status().ChangeGameState(GameState::CHANGE_STAGE);
+}
 
 float StageScenePresenter::GetGoalJumpDistance(glm::vec3 position) const {
     const glm::vec3 end = goalEndPos_->Position();

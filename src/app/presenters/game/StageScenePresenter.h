@@ -24,10 +24,11 @@ class RailCarGenerator;
 
 namespace App::Presenters::Game {
 
-// The script of a stage scene, loaded with a StageSceneData. Setup() makes the stage's model, puts the player's car and two
-// computer cars on the path, points the camera at the player's body, announces the entry and
-// places the theme's environment. While PLAYING it ranks the cars each frame by their distance
-// to the goal; the player's arrival at the goal line makes the phase FINISH.
+// The script of a stage scene, loaded with a StageSceneData. Setup() makes the stage's model, puts
+// the player's car and two computer cars on the path, points the camera at the player's body,
+// announces the entry and places the theme's environment. While PLAYING it ranks the cars each
+// frame by their distance to the goal; the player's arrival at the goal line makes the phase
+// FINISH.
 class StageScenePresenter final : public Orvenna::View::Scenes::SceneBase {
 public:
     static constexpr std::string_view STAGE_ENV_NAME = "StageEnv";
