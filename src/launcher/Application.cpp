@@ -10,6 +10,8 @@
 #include "engine/scene/RunTitleSettings.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Screen.h"
+#include "orvenna/base/ServiceLocator.h"
+#include "orvenna/base/debug-menu/DebugMenuService.h"
 #include "platform/Device.h"
 #include "platform/RunPlatform.h"
 #include "platform/ServiceLog.h"
@@ -87,6 +89,9 @@ void Application::Start(Engine::Clock& clock) {
         std::make_unique<Engine::TitleSettings>(LoadTitleSettings(store.Roots())));
     store.InstallSceneSource(runtime_->Scenes());
     runtime_->Scenes().LoadScene(kFirstScene);
+    // The debug menu listens for its gesture from the start.
+    if (options.debugBuild)
+        Orvenna::Base::Service::ServiceLocator::Get<Orvenna::Base::DebugMenu::DebugMenuService>();
 }
 
 Application::~Application() {

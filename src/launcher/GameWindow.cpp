@@ -1,10 +1,13 @@
 #include "launcher/GameWindow.h"
 
+#include <chrono>
+
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "launcher/Application.h"
+#include "orvenna/base/debug-menu/FrameTimingRecorder.h"
 
 namespace Launcher {
 
@@ -49,8 +52,13 @@ bool GameWindow::Step() {
         Engine::WaitForWindowEvent(100);
         return true;
     }
+    const auto begin = std::chrono::steady_clock::now();
     app_.Frame();
     graphics_->Render();
+    // The frame's CPU cost, for the debug frame-rate overlay; the software renderer has no GPU
+    // time of its own to report.
+    const std::chrono::duration<double, std::milli> cpu = std::chrono::steady_clock::now() - begin;
+    Orvenna::Base::DebugMenu::FrameTimingRecorder::Current().Record({cpu.count(), 0});
     window_.Present();
     window_.PaceFrame(app_.Runtime().GetClock(), app_.Runtime().TargetFrameRate());
     return !app_.IsQuitting();

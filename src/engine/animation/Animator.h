@@ -9,6 +9,7 @@
 
 #include "engine/animation/AnimationProperties.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/assets/AssetReference.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -27,6 +28,12 @@ class Animator : public Component {
 public:
     Animator();
     ~Animator() override;
+
+    // The stored controller (a .controller.json), set when the animator wakes unless code has set
+    // one already.
+    AssetReference<AnimatorController> controller;
+    void Awake() override;
+    void DescribeFields(FieldVisitor& fields) override;
 
     // Enters the default state, with every parameter at its default; null stops the animator.
     void SetController(std::shared_ptr<const AnimatorController> controller);

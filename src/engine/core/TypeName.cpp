@@ -14,4 +14,12 @@ std::string TypeName(const std::type_info& type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
+std::string DottedTypeName(const std::type_info& type) {
+    std::string name = TypeName(type);
+    for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) {
+        name.replace(at, 2, ".");
+    }
+    return name;
+}
+
 }  // namespace Engine

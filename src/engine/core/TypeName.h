@@ -13,4 +13,14 @@ std::string TypeName() {
     return TypeName(typeid(T));
 }
 
+// The same with namespaces joined by dots ("Orvenna.AV.AudioService"), the form stored keys use.
+std::string DottedTypeName(const std::type_info& type);
+
+// Worked out once per type.
+template <class T>
+const std::string& DottedTypeName() {
+    static const std::string name = DottedTypeName(typeid(T));
+    return name;
+}
+
 }  // namespace Engine

@@ -69,6 +69,14 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
     return {from, glm::normalize(to - from)};
 }
 
+bool Camera::ScreenPointToRay(glm::vec2 point, glm::vec3& origin, glm::vec3& direction) const {
+    if (!PixelRect().Contains(point)) return false;
+    const Ray ray = ScreenPointToRay(point);
+    origin = ray.origin;
+    direction = ray.direction;
+    return true;
+}
+
 void Camera::OnEnable() {
     RenderWorld::Current().Add(*this);
 }

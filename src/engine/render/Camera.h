@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/input/PointerRaySource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Screen.h"
@@ -27,7 +28,7 @@ struct Ray {
 // Looks along its transform's forward (+z) axis. Base cameras draw in order of depth, lowest
 // first; after each, the overlays of its stack draw in order, over its picture, clearing depth
 // only (unless their flags say Nothing).
-class Camera : public Component {
+class Camera : public Component, public PointerRaySource {
 public:
     bool IsOrthographic() const { return orthographic_; }
     void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
@@ -41,14 +42,14 @@ public:
     float FarClipPlane() const { return far_; }
     void SetClipPlanes(float nearPlane, float farPlane);
 
-    float Depth() const { return depth_; }
+    float Depth() const override { return depth_; }
     void SetDepth(float depth) { depth_ = depth; }
     CameraClearFlags ClearFlags() const { return clearFlags_; }
     void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
     Color BackgroundColor() const { return background_; }
     void SetBackgroundColor(Color color) { background_ = color; }
     // Bit n draws objects of layer n.
-    std::uint32_t CullingMask() const { return cullingMask_; }
+    LayerMask CullingMask() const override { return cullingMask_; }
     void SetCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
     // In 0..1 of the screen, from its lower left.
     const ScreenRect& ViewportRect() const { return viewport_; }
@@ -73,6 +74,9 @@ public:
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
     // The ray from the eye through a point in screen pixels.
     Ray ScreenPointToRay(glm::vec2 screen) const;
+    // The same, for pointer rays into the physics world; false outside the viewport.
+    bool ScreenPointToRay(glm::vec2 point, glm::vec3& origin, glm::vec3& direction) const override;
+    float FarDistance() const override { return far_; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "engine/assets/AssetReference.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/Model.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -12,6 +15,10 @@ class Mesh;
 
 // Draws a mesh with a material at its object's transform, for the cameras whose culling mask
 // holds its object's layer, when its world bounds meet their view.
+//
+// Template fields: "model" (an address) with "mesh" (a mesh's name in it) and "part" (0 by
+// default) take that part's mesh and material on Awake, unless a mesh is set by then; "color"
+// overrides the material's colour in the property block (clear, the default, overrides nothing).
 class MeshRenderer : public Component {
 public:
     const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
@@ -23,14 +30,27 @@ public:
     MaterialPropertyBlock& PropertyBlock() { return block_; }
     const MaterialPropertyBlock& PropertyBlock() const { return block_; }
 
+    // Where the mesh comes from, for a template or a copy of this renderer; see above.
+    void SetSource(std::string modelAddress, std::string meshName, int part = 0);
+    const std::string& ModelAddress() const { return model_.Address(); }
+    const std::string& MeshName() const { return meshName_; }
+    int Part() const { return part_; }
+
     // The mesh's bounds in world space; empty at the object's position when there is no mesh.
     Bounds WorldBounds() const;
     int Layer() const;
 
+    // Takes the mesh from the source when none is set; throws LoadException for a source that
+    // names no mesh.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void DescribeFields(FieldVisitor& fields) override;
 
 private:
+    AssetReference<Model> model_;
+    std::string meshName_;
+    int part_ = 0;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
     MaterialPropertyBlock block_;

@@ -24,6 +24,7 @@ struct Window::Impl {
     float screenHeight = 1920;
     ScreenMapping mapping;
     double nextFrame = -1;
+    double lastReturn = -1;
 
     ~Impl() {
         GpuResource::NewGeneration();
@@ -152,9 +153,17 @@ void Window::Present() {
 }
 
 void Window::PaceFrame(const Clock& clock, int targetFrameRate) {
-    if (impl_->vsync || clock.IsSimulated() || targetFrameRate <= 0) return;
+    if (clock.IsSimulated() || targetFrameRate <= 0) return;
     const double period = 1.0 / targetFrameRate;
     const double now = clock.Now();
+    // Vsync that really waits paces the frames by itself; some servers (a virtual one, a remote
+    // one) grant it and never wait, and then the clock must.
+    const double sinceLast = impl_->lastReturn < 0 ? 0 : now - impl_->lastReturn;
+    impl_->lastReturn = now;
+    if (impl_->vsync && sinceLast >= 0.7 * period) {
+        impl_->nextFrame = -1;
+        return;
+    }
     if (impl_->nextFrame < 0 || now - impl_->nextFrame > period) {
         // First frame, or far behind: start the rhythm afresh rather than rush to catch up.
         impl_->nextFrame = now + period;
@@ -163,6 +172,7 @@ void Window::PaceFrame(const Clock& clock, int targetFrameRate) {
     const double wait = impl_->nextFrame - now;
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     impl_->nextFrame += period;
+    impl_->lastReturn = clock.Now();
 }
 
 Image Window::ReadPixels() const {

@@ -68,11 +68,15 @@ Scene& SceneManager::Build(std::string_view name) {
 }
 
 Scene& SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
-    if (mode == LoadSceneMode::Single) {
-        while (!scenes_.empty()) Remove(*scenes_.front());
-    }
     Scene& scene = Build(name);
-    if (mode == LoadSceneMode::Single || !active_) SetActive(&scene);
+    // The others go once the new scene stands: a scene that fails to build leaves them as they
+    // were.
+    if (mode == LoadSceneMode::Single) {
+        if (active_ != &scene) SetActive(&scene);
+        while (scenes_.front().get() != &scene) Remove(*scenes_.front());
+        while (scenes_.size() > 1) Remove(*scenes_.back());
+    }
+    if (!active_) SetActive(&scene);
     sceneLoaded_.Emit(scene, mode);
     return scene;
 }

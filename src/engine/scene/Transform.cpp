@@ -72,6 +72,7 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 
 void Transform::MarkWorldDirty() {
     ++version_;
+    if (watcher_) watcher_->OnWorldPoseChanged(*this);
     if (worldDirty_) return;  // a dirty node's subtree is dirty already
     worldDirty_ = true;
     if (!HasOwner()) return;

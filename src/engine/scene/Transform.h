@@ -10,6 +10,19 @@
 
 namespace Engine {
 
+class Transform;
+
+// Told when a transform's world pose changes, its own or through a parent's. Once told, it may
+// not be told again for that transform until something reads the transform's world pose
+// (Position(), LocalToWorld() and the like), so a watcher reads it when it acts.
+class TransformWatcher {
+public:
+    virtual void OnWorldPoseChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale of a scene object relative to its parent. Left-handed, y up, z
 // forward; Euler angles are degrees, applied z, then x, then y. Every scene object has exactly one
 // transform, its first component; a user-interface object's transform is a LayoutRect.
@@ -59,6 +72,9 @@ public:
 
     // Counts every change of this transform's world pose, its own or its parents'.
     std::uint64_t Version() const;
+    // One watcher a transform, or null; the physics world uses it for static colliders.
+    TransformWatcher* Watcher() const { return watcher_; }
+    void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
 
     void DescribeFields(FieldVisitor& fields) override;
 
@@ -82,6 +98,7 @@ private:
     mutable glm::mat4 world_{1};
     mutable bool worldDirty_ = true;
     std::uint64_t version_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Signal.h"
@@ -36,6 +37,10 @@ public:
     float caretBlinkRate = 0.85f;
     float caretWidth = 4;
     Color caretColor{0.2f, 0.2f, 0.2f, 1};
+    // Asked about each typed character the content type allows, with the text and the code point
+    // position it would go at; 0 drops the character, anything else is inserted in its place.
+    std::function<char32_t(const std::u32string& text, std::size_t position, char32_t c)>
+        onValidateInput;
 
     const std::string& GetText() const { return text; }
     // Filtered by the content type and limit; raises OnValueChanged when it changes.

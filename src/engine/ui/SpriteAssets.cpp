@@ -102,17 +102,11 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
     ReadJsonFields(file.ReadAll(), data, file.name);
     if (data.picture.empty()) throw LoadException(fmt::format("{}: picture: missing", file.name));
     auto picture = file.path.parent_path() / data.picture;
-    // A picture made by the build lies in another root than its hand-written atlas.
-    if (!std::filesystem::is_regular_file(picture)) {
-        const auto slash = file.address.rfind('/');
-        const std::string folder =
-            slash == std::string::npos ? "" : file.address.substr(0, slash + 1);
-        for (const auto& root : AssetStore::Current().Roots()) {
-            if (std::filesystem::is_regular_file(root / (folder + data.picture))) {
-                picture = root / (folder + data.picture);
-                break;
-            }
-        }
+    // A picture made by the build lies in another root than the hand-written atlas data.
+    const auto folder = std::filesystem::path(file.address).parent_path();
+    for (const auto& root : AssetStore::Current().Roots()) {
+        if (std::filesystem::is_regular_file(picture)) break;
+        picture = root / folder / data.picture;
     }
     if (!std::filesystem::is_regular_file(picture)) {
         throw LoadException(

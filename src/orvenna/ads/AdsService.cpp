@@ -6,6 +6,7 @@
 #include "engine/reactive/FrameStreams.h"
 #include "engine/reactive/ObservableOperators.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRect.h"
 #include "orvenna/ads/AdStatesDisplay.h"
 #include "orvenna/analytics/AnalyticsService.h"
@@ -179,7 +180,8 @@ void AdsService::DeferredShowDebugAdState() {
 void AdsService::ShowDebugAdState() {
     if (adStatesDisplyObject_.Get()) return;
     auto* menus = Menus();
-    Engine::SceneObject* canvas = menus ? menus->DebugMenuCanvas() : nullptr;
+    Engine::Canvas* debugCanvas = menus ? menus->DebugMenuCanvas() : nullptr;
+    Engine::SceneObject* canvas = debugCanvas ? &debugCanvas->Owner() : nullptr;
     Engine::SceneObject& object = Engine::SceneObject::CreateWith<Engine::LayoutRect>(
         "AdStatesDisplay", canvas ? &canvas->GetTransform() : nullptr);
     adStatesDisplyObject_ = object;

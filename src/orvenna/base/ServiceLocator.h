@@ -30,7 +30,7 @@ public:
     // service, while a live object of that type exists that the registry does not hold.
     template <ServiceType T>
     static T* Get() {
-        const std::string key = GetKey<T>();
+        const std::string& key = GetKey<T>();
         bool found = false;
         IServiceObject* registered = Find(key, found);
         if (found) return dynamic_cast<T*>(registered);
@@ -89,10 +89,10 @@ public:
         }
     }
 
-    // The key of T: its name with namespaces, "Orvenna::AV::AudioService".
+    // The key of T: its full name, namespaces joined by dots, "Orvenna.AV.AudioService".
     template <ServiceType T>
-    static std::string GetKey() {
-        return Engine::TypeName<T>();
+    static const std::string& GetKey() {
+        return Engine::DottedTypeName<T>();
     }
 
     // Registers the service under T's key; null does nothing. A service it replaces is disposed

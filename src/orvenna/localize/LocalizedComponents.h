@@ -67,6 +67,11 @@ class LocalizedRawText : public Engine::Component {
 public:
     const std::string& DefaultText() const { return defaultText; }
     const std::vector<LocalizeTextData>& LocalizeTextDatas() const { return localizeDatas; }
+    // For texts made in code; templates set the fields.
+    void SetDefaultText(std::string value) { defaultText = std::move(value); }
+    void SetLocalizeTextDatas(std::vector<LocalizeTextData> value) {
+        localizeDatas = std::move(value);
+    }
     // The first entry of the language when its text is set, else the default text.
     std::string GetLocalizedText(LanguageType languageType) const;
     void Text();

@@ -75,8 +75,8 @@ std::string RemoteConfigDebugMenu::OnShowLocalEntries(ConfigRepository& repo) {
 void RemoteConfigDebugMenu::OnWriteLocalEntries(ConfigRepository& repo, const std::string& key) {
     auto* menus = ServiceLocator::Get<Menus>();
     if (!menus) return;
-    menus->ShowDebugInputBox("Write " + key,
-                             [&repo, key](std::string text) { repo.SetString(key, text); });
+    menus->ShowInputField<std::string>(
+        [&repo, key](std::string text) { repo.SetString(key, text); });
 }
 
 void RemoteConfigDebugMenu::Initialize(ConfigRepository& repo) {

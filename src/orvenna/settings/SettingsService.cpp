@@ -47,19 +47,6 @@ void SettingsService::Write(const std::string& keyText, const std::vector<std::u
     preferences.Save();
 }
 
-std::string SettingsService::DottedName(const std::string& typeName) {
-    std::string dotted;
-    for (std::size_t i = 0; i < typeName.size(); ++i) {
-        if (typeName.compare(i, 2, "::") == 0) {
-            dotted += '.';
-            ++i;
-        } else {
-            dotted += typeName[i];
-        }
-    }
-    return dotted;
-}
-
 std::uint32_t SettingsService::Word(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 4) {
         throw Engine::ArgumentException(

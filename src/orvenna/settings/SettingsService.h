@@ -98,12 +98,10 @@ public:
     // NUL stay as they are: the key of GDPRStatus holds a NUL).
     template <SettingsKeyObject K>
     static std::string GetKeyString(K key) {
-        return HashKey("__ov_settings___" + DottedName(Engine::TypeName<K>()) + "_" +
+        return HashKey("__ov_settings___" + Engine::DottedTypeName<K>() + "_" +
                        std::string(ToString(key)));
     }
     static std::string HashKey(const std::string& text);
-    // "A::B::C" as "A.B.C".
-    static std::string DottedName(const std::string& typeName);
 
 private:
     static constexpr std::size_t kLongestValue = 128;

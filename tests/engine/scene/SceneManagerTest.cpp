@@ -55,11 +55,19 @@ TEST_F(SceneManagerTest, SingleLoadReplacesEverySceneButThePersistentOne) {
     EXPECT_THAT(Names(), ElementsAre("Game"));
     EXPECT_FALSE(keeper.IsDestroyed());
     EXPECT_EQ(&keeper.GetScene(), &scenes().PersistentScene());
-    // The active scene moves on before the unloaded scene's event goes out.
-    EXPECT_THAT(events,
-                ElementsAre("active Untitled>-", "unloaded Untitled", "active ->Title",
-                            "loaded Title", "loaded Stage", "active Title>Stage", "unloaded Title",
-                            "active Stage>-", "unloaded Stage", "active ->Game", "loaded Game"));
+    // The new scene is built and made active first; then the old ones go.
+    EXPECT_THAT(events, ElementsAre("active Untitled>Title", "unloaded Untitled", "loaded Title",
+                                    "loaded Stage", "active Title>Game", "unloaded Title",
+                                    "unloaded Stage", "loaded Game"));
+}
+
+TEST_F(SceneManagerTest, ASingleLoadThatFailsLeavesTheLoadedScenesAsTheyWere) {
+    scenes().LoadScene("Title");
+    scenes().LoadScene("Stage", LoadSceneMode::Additive);
+    EXPECT_THROW(scenes().LoadScene("Broken"), LoadException);
+    EXPECT_THAT(Names(), ElementsAre("Title", "Stage"));
+    EXPECT_EQ(scenes().ActiveScene()->Name(), "Title");
+    EXPECT_EQ(scenes().ObjectCount(), 2) << "only the half-built scene's objects went";
 }
 
 TEST_F(SceneManagerTest, NewObjectsJoinTheSceneBeingBuiltThenTheActiveOne) {

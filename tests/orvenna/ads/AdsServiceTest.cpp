@@ -216,14 +216,12 @@ TEST_F(AdsServiceTest, RevenueConsentBannerAndKeyRedaction) {
 }
 
 TEST_F(AdsServiceTest, TheOverlayColoursTheStatesAndATapOpensTheDiagnosticScreen) {
-    auto* menus = ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
     Start(true);
-    run.Rig().Frame();
-    EXPECT_EQ(ads->AdStatesDisplayObject(), nullptr);
-    Engine::SceneObject& canvas = Engine::SceneObject::CreateWith<Engine::LayoutRect>("Canvas");
-    menus->SetDebugMenuCanvas(&canvas);
+    auto* menus = ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
+    menus->ApplyCanvasSettings();  // the debug menu makes its canvas
     run.Rig().Frame();
     ASSERT_NE(ads->AdStatesDisplayObject(), nullptr);
+    EXPECT_EQ(ads->AdStatesDisplayObject()->Parent(), &menus->DebugMenuCanvas()->Owner());
     auto* display = ads->AdStatesDisplayObject()->GetComponent<Ads::AdStatesDisplay>();
     ASSERT_NE(display, nullptr);
     const auto red = Ads::AdStatesDisplay::StateColor(Ads::AdState::NotReady);

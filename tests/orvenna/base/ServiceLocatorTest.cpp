@@ -81,7 +81,7 @@ TEST_F(ServiceLocatorTest, GetMakesAPlainServiceOnceAndKeepsIt) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(ServiceLocator::Get<Counted>(), first);
     EXPECT_THAT(log, ElementsAre("Counted()"));
-    EXPECT_EQ(ServiceLocator::GetKey<Counted>(), "Fixture::Counted");
+    EXPECT_EQ(ServiceLocator::GetKey<Counted>(), "Fixture.Counted");
 }
 
 TEST_F(ServiceLocatorTest, AFailingConstructorGivesNullAndIsTriedAgain) {
@@ -97,7 +97,7 @@ TEST_F(ServiceLocatorTest, ASceneObjectServiceLivesOnAHiddenObjectThatOutlivesIt
     ASSERT_NE(service, nullptr);
     // Awake ran inside the creation, before the object was moved and hidden.
     EXPECT_THAT(log, ElementsAre("Awake persistent=0 hidden=0"));
-    EXPECT_EQ(service->Owner().Name(), "__Fixture::Hooked");
+    EXPECT_EQ(service->Owner().Name(), "__Fixture.Hooked");
     EXPECT_TRUE(service->Owner().HideInHierarchy());
     EXPECT_TRUE(service->Owner().GetScene().IsPersistent());
 

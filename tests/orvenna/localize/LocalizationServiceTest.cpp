@@ -6,6 +6,7 @@
 #include "engine/scene/RunTitleSettings.h"
 #include "orvenna/base/debug-menu/DebugMenuService.h"
 #include "orvenna/localize/DebugService.h"
+#include "orvenna/localize/LocaleService.h"
 #include "orvenna/localize/LocalizationService.h"
 #include "orvenna/settings/SettingsService.h"
 #include "support/engine/LoopbackServer.h"
@@ -245,4 +246,30 @@ TEST_F(LocalizationServiceTest, TheReservedHostIsAnsweredFromTheShippedFiles) {
     for (const std::string& line : run->ServiceLines())
         exports += line.find("\"lms\"") != std::string::npos;
     EXPECT_EQ(exports, 2);
+
+    // The language page stores a pick and reloads at once; the country page only stores.
+    WriteLang("ja", "// Japanese\nK=\"日本語\"\n");
+    auto* menus = ServiceLocator::Get<Orvenna::Base::DebugMenu::DebugMenuService>();
+    auto page = [&](const std::string& name) {
+        const auto names = menus->GetDebugMenuNames();
+        const auto at = std::find(names.begin(), names.end(), name);
+        EXPECT_NE(at, names.end()) << name;
+        return menus->GetDebugMenuItems(static_cast<int>(at - names.begin()));
+    };
+    auto* languages = page("Change Languages");
+    ASSERT_EQ(languages->size(), 5u);
+    EXPECT_EQ((*languages)[1]->Name(), "日本語");
+    std::vector<LanguageType> heard;
+    auto listening =
+        Texts().OnLanguageChanged().Subscribe([&](LanguageType l) { heard.push_back(l); });
+    heard.clear();
+    (*languages)[1]->Activate(false);
+    run->Rig().Frames(3);
+    EXPECT_EQ(heard, std::vector<LanguageType>{LanguageType::JAPANESE});
+    EXPECT_EQ(Texts().GetLocalizedValue("K"), "日本語");
+    auto* countries = page("Change Locale");
+    ASSERT_EQ(countries->size(), 249u);
+    EXPECT_EQ(countries->back()->Name(), "Åland Islands");
+    countries->back()->Activate(false);
+    EXPECT_EQ(ServiceLocator::Get<LocaleService>()->GetLocale(), "AX");
 }

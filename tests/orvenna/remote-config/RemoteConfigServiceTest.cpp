@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/scene/RunPreferences.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/Text.h"
 #include "orvenna/base/Debug.h"
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/base/debug-menu/DebugMenuService.h"
+#include "orvenna/base/debug-menu/UIDebugElements.h"
+#include "orvenna/base/debug-menu/UIDebugMenu.h"
 #include "orvenna/firebase/FirebaseRemoteConfigService.h"
 #include "orvenna/remote-config/RemoteConfigService.h"
 #include "platform/GameAnalyticsSdk.h"
@@ -34,6 +39,34 @@ protected:
         auto task = ServiceLocator::Get<FirebaseRemoteConfigService>()->FetchAsync();
         for (int i = 0; i < 10 && !task.IsCompleted(); ++i) run.Rig().Frame();
         return task.Result();
+    }
+    // The debug menu's objects of that name, depth first.
+    static void Collect(Engine::SceneObject& at, const std::string& name,
+                        std::vector<Engine::SceneObject*>& found) {
+        if (at.Name() == name && !at.IsDestroyed()) found.push_back(&at);
+        for (const auto& child : at.Children()) Collect(*child, name, found);
+    }
+    Engine::SceneObject* Last(const std::string& name) {
+        std::vector<Engine::SceneObject*> found;
+        Collect(ServiceLocator::Get<Base::DebugMenu::DebugMenuService>()->Owner(), name, found);
+        return found.empty() ? nullptr : found.back();
+    }
+    // The text of the message box shown last.
+    std::string Message() {
+        run.Rig().RunFor(0.3);
+        Engine::SceneObject* box = Last("MessageBox");
+        if (!box) return {};
+        return box->GetComponent<Base::DebugMenu::UIDebugMessageBox>()
+            ->MessageText->Text()
+            .GetText();
+    }
+    void TapAt(Engine::SceneObject& object) {
+        const glm::vec2 at =
+            dynamic_cast<Engine::LayoutRect&>(object.GetTransform()).WorldRect().Center();
+        Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Down, at);
+        run.Rig().Frame();
+        Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Up, at);
+        run.Rig().Frames(2);
     }
     bool LogHas(const std::string& text) {
         for (const auto& line : run.Rig().Lines()) {
@@ -161,20 +194,29 @@ TEST_F(RemoteConfigServiceTest, DebugPagesShowSourcesAndWriteOverrides) {
         }
     };
     click("[Package] Local Config", "Show Local Configs");
-    EXPECT_THAT(menus.LastDebugMessage(), HasSubstr("No Local Entries"));
-    EXPECT_THAT(menus.LastDebugMessage(), HasSubstr("<b><<Local Entries (prefs.json)>></b>\n\n"));
+    const std::string local = Message();
+    EXPECT_THAT(local, HasSubstr("No Local Entries"));
+    EXPECT_THAT(local, HasSubstr("<b><<Local Entries (prefs.json)>></b>\n\n"));
 
     click("[Package] Local Config", "Write AdInterval");
-    ASSERT_TRUE(menus.IsDebugInputBoxShown());
-    menus.SubmitDebugInput("45");
+    run.Rig().RunFor(0.3);
+    Engine::SceneObject* box = Last("InputFieldBox");
+    ASSERT_NE(box, nullptr);
+    auto& fields = *box->GetComponent<Base::DebugMenu::UIDebugInputFieldBox>();
+    TapAt(fields.InputField->Owner());
+    Engine::Input::Current().QueueText("45");
+    run.Rig().Frames(2);
+    TapAt(fields.SubmitButton->Owner());
+    EXPECT_EQ(service->GetInt("AdInterval"), 45);
     click("[Package] Remote Config", "Show Configs");
-    EXPECT_THAT(menus.LastDebugMessage(),
+    const std::string summary = Message();
+    EXPECT_THAT(summary,
                 HasSubstr("<b>AdInterval</b>\n<color=gray>(GameAnalytics, useRemote)</color>\n30 "
                           "-> <color=green>45</color>\n\n\n"));
-    EXPECT_THAT(menus.LastDebugMessage(),
+    EXPECT_THAT(summary,
                 HasSubstr("<b>AdIntervalRV</b>\n<color=gray>(GameAnalytics, useLocal)</color>\n30 "
                           "-> 30\n\n\n"));
     click("[Package] Local Config", "Clear Local Configs");
     click("[Package] Remote Config", "Show AdInterval");
-    EXPECT_EQ(menus.LastDebugMessage(), "30");
+    EXPECT_EQ(Message(), "30");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
@@ -103,6 +104,7 @@ protected:
         Frame();
     }
     void Frame() { Rig().Frame(); }
+    void Frames(int count) { Rig().Frames(count); }
     void RunFor(double seconds) { Rig().RunFor(seconds); }
     TestRuntime& Rig() { return run.Rig(); }
     Engine::SceneObject* Background() { return Find(rootCanvas->Owner(), "DialogBackground"); }

@@ -8,7 +8,13 @@
 #include "engine/async/Tasks.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/LayoutSystem.h"
 #include "orvenna/base/Debug.h"
+#include "orvenna/base/ServiceLocator.h"
+#include "orvenna/base/debug-menu/UIDebugBuilders.h"
 
 namespace Orvenna::Base::DebugMenu {
 
@@ -52,8 +58,12 @@ std::vector<std::string> DebugMenuService::GetDebugMenuNames() const {
 }
 
 void DebugMenuService::Initialize() {
-    if (initialized_ || !Debug::isDebugBuild()) return;
+    if (initialized_) return;
     initialized_ = true;
+    if (!Debug::isDebugBuild()) {
+        Owner().SetActive(false);
+        return;
+    }
     using Toggle = DebugMenu::ToggleItem;
     auto fps = std::make_shared<Toggle>("Show FPS", DebugConfigData("show_fps", true, true),
                                         [this](DebugMenu::IItem& item) {
@@ -79,35 +89,109 @@ void DebugMenuService::Initialize() {
 }
 
 void DebugMenuService::ApplyDefaultSwitches() {
-    for (const auto& menu : menus_) {
-        if (menu->name != kDefaultMenuName) continue;
-        for (const auto& item : menu->items) {
-            if (auto* toggle = dynamic_cast<DebugMenu::ToggleItem*>(item.get()))
-                toggle->Activate(toggle->IsOn());
-        }
-        return;
+    auto& configs = *Service::ServiceLocator::Get<DebugConfigService>();
+    if (configs.IsEnabled(DebugConfigData("show_fps", true, true))) ShowDebugFPS();
+    if (configs.IsEnabled(DebugConfigData("show_console", false, true))) ShowDebugConsole();
+}
+
+void DebugMenuService::Update() {
+    if (!IsEnabledDebugMenu()) return;
+    input_.Step(Engine::Input::Current().TouchCount(),
+                Engine::Runtime::Current().GetTime().DeltaTime(), [] {
+                    if (auto* service = Service::ServiceLocator::Get<DebugMenuService>())
+                        service->ShowDebugMenu();
+                });
+}
+
+bool DebugMenuService::IsEnabledDebugMenu() const {
+    return Debug::isDebugBuild();
+}
+
+void DebugMenuService::ShowDebugMenu() {
+    display_.ShowDebugMenu(*this);
+}
+
+void DebugMenuService::ShowDebugMessage(const std::string& message) {
+    display_.ShowDebugMessage(*this, std::string(DefaultMessage), message);
+}
+
+void DebugMenuService::ShowDebugMessage(const std::string& title, const std::string& message) {
+    display_.ShowDebugMessage(*this, title, message);
+}
+
+void DebugMenuService::ShowInputField(std::function<void(int)> onSubmit) {
+    display_.ShowInputField<int>(*this, std::move(onSubmit));
+}
+
+void DebugMenuService::ShowDebugFPS() {
+    display_.ShowDebugFPS(*this);
+}
+
+void DebugMenuService::HideDebugFPS() {
+    display_.HideDebugFPS(*this);
+}
+
+namespace {
+
+// Yields to the next frame's update phase, then ends: the console has nothing to show.
+Engine::Task<> ConsoleStep(Engine::CancellationToken token) {
+    co_await Engine::Tasks::NextFrame(Engine::Phase::Update, token);
+}
+
+}  // namespace
+
+void DebugMenuService::ShowDebugConsole() {
+    consoleShown_ = true;
+    ConsoleStep(DestroyToken()).Forget();
+}
+
+void DebugMenuService::HideDebugConsole() {
+    consoleShown_ = false;
+    ConsoleStep(DestroyToken()).Forget();
+}
+
+void DebugMenuService::SetRenderModeToScreenSpaceOverlay() {
+    currentRenderMode_ = Engine::RenderMode::ScreenSpaceOverlay;
+    currentCamera_ = nullptr;
+    canvasRenderModeDirty_ = true;
+}
+
+void DebugMenuService::SetRenderModeToScreenSpaceCamera(Engine::Camera* camera) {
+    currentRenderMode_ = Engine::RenderMode::ScreenSpaceCamera;
+    currentCamera_ = Engine::Handle<Engine::Camera>(camera);
+    canvasRenderModeDirty_ = true;
+}
+
+void DebugMenuService::SetSortingOrder(int order) {
+    currentSortingOrder_ = order;
+    canvasOrderDirty_ = true;
+}
+
+void DebugMenuService::ApplyCanvasSettings() {
+    if (!debugMenuCanvas_.Get()) {
+        UIDebugMenuRootCanvas& root = UIDebugMenuRootCanvasBuilder().Build(nullptr);
+        debugMenuCanvas_ = Engine::Handle<Engine::Canvas>(root.Canvas());
+        if (!canvasRenderModeDirty_) SetRenderModeToScreenSpaceOverlay();
+        if (!canvasOrderDirty_) SetSortingOrder(DefaultSortingOrder);
     }
+    Engine::Canvas& canvas = *debugMenuCanvas_.Get();
+    if (canvasRenderModeDirty_) {
+        canvasRenderModeDirty_ = false;
+        canvas.renderMode = currentRenderMode_;
+        canvas.worldCamera = currentCamera_;
+        canvas.SetDirty();
+    }
+    if (canvasOrderDirty_) {
+        canvasOrderDirty_ = false;
+        canvas.SetSortingOrder(currentSortingOrder_);
+    }
+    Engine::LayoutSystem::Current().RebuildPending();
 }
 
-}  // namespace Orvenna::Base::DebugMenu
-
-namespace Orvenna::Base::DebugMenu {
-
-void DebugMenuService::ShowDebugMessage(std::string message, std::string title) {
-    Engine::Log::Info("{}: {}", title, message);
-    lastMessage_ = std::move(message);
-}
-
-void DebugMenuService::ShowDebugInputBox(std::string title,
-                                         std::function<void(std::string)> onSubmit) {
-    Engine::Log::Info("{}: waiting for input", title);
-    onSubmit_ = std::move(onSubmit);
-}
-
-void DebugMenuService::SubmitDebugInput(const std::string& text) {
-    auto submit = std::move(onSubmit_);
-    onSubmit_ = nullptr;
-    if (submit) submit(text);
+void DebugMenuService::AddToHierarchy(Engine::SceneObject& target, Engine::SceneObject* parent) {
+    Engine::SceneObject& to = parent ? *parent : Owner();
+    target.SetLayer(to.Layer());
+    target.GetTransform().SetParent(&to.GetTransform(), false);
 }
 
 }  // namespace Orvenna::Base::DebugMenu

@@ -27,7 +27,8 @@ public:
         if (!dialog) co_return false;
         Engine::TaskCompletionSource<bool> answer;
         dialog->OnClosedAsObservable()
-            .Subscribe([answer, closingAnswer](auto) mutable { answer.TrySetResult(closingAnswer); })
+            .Subscribe(
+                [answer, closingAnswer](auto) mutable { answer.TrySetResult(closingAnswer); })
             .AddTo(*dialog);
         // Ends with the destruction's own report, so it outlives the dialog's subscriptions.
         Engine::OnDestroyAsObservable(*dialog)

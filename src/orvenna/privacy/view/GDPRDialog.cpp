@@ -14,10 +14,12 @@ void GDPRDialog::Awake() {
     SetIsOutsideTouchCloseEnabled(false);
     SetIsAndroidBackKeyEnabled(false);
     if (consentButton) ListenClick(*consentButton, [this] { OnConsent(); }).AddTo(*this);
-    if (dontConsentButton) ListenClick(*dontConsentButton, [this] { OnDontConsent(); }).AddTo(*this);
+    if (dontConsentButton)
+        ListenClick(*dontConsentButton, [this] { OnDontConsent(); }).AddTo(*this);
     if (privacyPolicyButton)
-        ListenClick(*privacyPolicyButton, [this] { onPrivacyPolicyClicked_.OnNext({}); })
-            .AddTo(*this);
+        ListenClick(*privacyPolicyButton, [this] {
+            onPrivacyPolicyClicked_.OnNext({});
+        }).AddTo(*this);
 }
 
 void GDPRDialog::OnConsent() {

@@ -27,8 +27,10 @@ Engine::Task<bool> ShowNotice(std::string titleKey, std::string messageKey, bool
             if (closeOnlyByOk) {
                 dialog.SetIsOutsideTouchCloseEnabled(false);
                 dialog.SetIsAndroidBackKeyEnabled(false);
-                if (Engine::Transform* close = dialog.Owner().GetTransform().Find("Body/CloseButton"))
-                    if (close->Owner().GetComponent<Engine::Button>()) close->Owner().SetActive(false);
+                if (Engine::Transform* close =
+                        dialog.Owner().GetTransform().Find("Body/CloseButton"))
+                    if (close->Owner().GetComponent<Engine::Button>())
+                        close->Owner().SetActive(false);
             }
             dialog.SetRawTitle(title);
             dialog.SetRawMessage(message);
@@ -38,12 +40,13 @@ Engine::Task<bool> ShowNotice(std::string titleKey, std::string messageKey, bool
 }  // namespace
 
 Engine::Task<bool> DataPrivacyNoticeConfirmer::ConfirmAsync() {
-    return ShowNotice(std::string(DataPrivacyNoticeTitleKey), std::string(DataPrivacyNoticeMessageKey),
-                      true);
+    return ShowNotice(std::string(DataPrivacyNoticeTitleKey),
+                      std::string(DataPrivacyNoticeMessageKey), true);
 }
 
 Engine::Task<bool> RebootNoticeConfirmer::ConfirmAsync() {
-    return ShowNotice(std::string(RebootNoticeTitleKey), std::string(RebootNoriceMessageKey), false);
+    return ShowNotice(std::string(RebootNoticeTitleKey), std::string(RebootNoriceMessageKey),
+                      false);
 }
 
 }  // namespace Orvenna::Privacy::View

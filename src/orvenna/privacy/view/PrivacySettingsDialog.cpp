@@ -18,8 +18,9 @@ void PrivacySettingsDialog::Awake() {
     if (optOutPageButton)
         ListenClick(*optOutPageButton, [this] { onOptOutPageRequested_.OnNext({}); }).AddTo(*this);
     if (privacyPolicyButton)
-        ListenClick(*privacyPolicyButton, [this] { onPrivacyPageRequested_.OnNext({}); })
-            .AddTo(*this);
+        ListenClick(*privacyPolicyButton, [this] {
+            onPrivacyPageRequested_.OnNext({});
+        }).AddTo(*this);
     if (Engine::Toggle* toggle = personalDataToggleButton.Get()) {
         Engine::Handle<Engine::Toggle> sender(*toggle);
         const int id = toggle->OnValueChanged().Subscribe(

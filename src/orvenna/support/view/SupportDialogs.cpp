@@ -42,8 +42,9 @@ void SelectListDialog::SetSupportMessages(
         auto* cell = row.GetComponent<SelectListCell>();
         cell->SetSupportMessage(message, language);
         if (Engine::Button* button = cell->Button())
-            ListenClick(*button, [this, message] { onSelectedCellSubject_.OnNext(message); })
-                .AddTo(*this);
+            ListenClick(*button, [this, message] {
+                onSelectedCellSubject_.OnNext(message);
+            }).AddTo(*this);
         cells_.emplace_back(*cell);
     }
     if (header) header->SetSiblingIndex(0);
@@ -78,7 +79,9 @@ void SupportDialog::Awake() {
     if (closeButton) ListenClick(*closeButton, [this] { Close(); }).AddTo(*this);
 }
 
-void SupportDialog::OnSelectedListButton() { ShowSelectListDialog().Forget(); }
+void SupportDialog::OnSelectedListButton() {
+    ShowSelectListDialog().Forget();
+}
 
 Engine::Task<> SupportDialog::ShowSelectListDialog() {
     Engine::Handle<SupportDialog> self(*this);
@@ -93,14 +96,17 @@ Engine::Task<> SupportDialog::ShowSelectListDialog() {
             const CategoryName* name = message->GetCategoryName(
                 ServiceLocator::Get<Localize::LanguageService>()->GetLanguage());
             if (self->listButtonText) self->listButtonText->SetText(name ? name->Name : "");
-            if (self->sendButton) self->sendButton->SetInteractable(self->supportMessage_ != nullptr);
+            if (self->sendButton)
+                self->sendButton->SetInteractable(self->supportMessage_ != nullptr);
             if (list) list->Close();
         })
         .AddTo(*self);
     list->Show();
 }
 
-void SupportDialog::OnSelectedSendSupportButton() { ShowMailConfirmDialog().Forget(); }
+void SupportDialog::OnSelectedSendSupportButton() {
+    ShowMailConfirmDialog().Forget();
+}
 
 Engine::Task<> SupportDialog::ShowMailConfirmDialog() {
     Engine::Handle<SupportDialog> self(*this);

@@ -12,7 +12,8 @@ std::shared_ptr<AndroidBackKeySubject> AndroidBackKeySubject::Create() {
 
 Engine::Subscription AndroidBackKeySubject::Subscribe(std::function<void(Engine::Unit)> onKeyDown,
                                                       int priority) {
-    if (!onKeyDown) throw Engine::ArgumentNullException("onKeyDown");
+    if (!onKeyDown)
+        throw Engine::ArgumentNullException("Value cannot be null. (Parameter 'onKeyDown')");
     std::shared_ptr<AndroidBackKeySubscribe> entry;
     {
         std::lock_guard lock(observerLock_);
@@ -57,7 +58,7 @@ void AndroidBackKeySubject::OnNext(Engine::Unit value) {
 }
 
 void AndroidBackKeySubject::OnError(std::exception_ptr error) {
-    if (!error) throw Engine::ArgumentNullException("error");
+    if (!error) throw Engine::ArgumentNullException("Value cannot be null. (Parameter 'error')");
     std::lock_guard lock(observerLock_);
     if (isDisposed_) throw Engine::ObjectDisposedException("");
     if (isStopped_) return;

@@ -98,8 +98,18 @@ Engine::Task<Engine::Handle<DialogBase>> DefaultDialogLoader::LoadDialogAsync(
         }
         throw Engine::OperationCanceledException();
     }
+    try {
+        handler->SetupDialog(*dialog);
+    } catch (...) {
+        // A dialog that cannot take its place (its template lacks the canvas, say) goes at once.
+        Engine::Log::Error(fmt::format("The dialog {} from '{}' could not be set up: {}",
+                                       dialogName, address,
+                                       Engine::DescribeException(std::current_exception())));
+        Engine::SceneObject::DestroyImmediate(*instance);
+        templateHandle.Release();
+        co_return Engine::Handle<DialogBase>();
+    }
     state->loaded.insert(dialogName);
-    handler->SetupDialog(*dialog);
     Engine::OnDestroyAsObservable(*dialog)
         .Subscribe([state, dialogName, templateHandle] {
             state->loaded.erase(dialogName);

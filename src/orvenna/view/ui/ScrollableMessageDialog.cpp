@@ -4,14 +4,17 @@
 #include <cmath>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/async/Tasks.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/text/TextLayouter.h"
 #include "orvenna/view/ui/DialogSignals.h"
 
 namespace Orvenna::View::UI {
@@ -71,7 +74,12 @@ void ScrollableMessage::OnTextRectDimensionChanged(float dh) {
     }
     if (message) {
         Engine::TextAnchor anchor = Engine::TextAnchor::UpperLeft;
-        if (dh < 0 && message->Layout().lineCount == 1) anchor = Engine::TextAnchor::MiddleCenter;
+        if (dh < 0) {
+            // Laid out afresh for the box it has now: the canvas may not have drawn it yet.
+            const Engine::TextLayout layout =
+                Engine::TextLayouter::Shared().Layout(message->GetText(), message->Settings());
+            if (layout.lineCount == 1) anchor = Engine::TextAnchor::MiddleCenter;
+        }
         if (message->style.anchor != anchor) message->SetAlignment(anchor);
     }
     onHeightChanged_.OnNext(dh);
@@ -133,10 +141,20 @@ void ScrollableMessageDialog::Awake() {
     const float bodyMaxHeight =
         GetBodyHeightRatioToScreen() * Engine::Screen::Current().Height() / scale;
     scrollMessage->SetMinMaxDifference(bodyMaxHeight - initial.y);
+    Engine::Handle<Engine::VerticalLayoutGroup> group = layoutGroup;
     scrollMessage->OnHeightChangedAsObservable()
-        .Subscribe([bodyRect, initial, bodyMaxHeight](float dh) {
-            if (bodyRect)
-                bodyRect->SetSizeDelta({initial.x, std::min(initial.y + dh, bodyMaxHeight)});
+        .Subscribe([bodyRect, group, initial, bodyMaxHeight](float dh) {
+            if (!bodyRect) return;
+            bodyRect->SetSizeDelta({initial.x, std::min(initial.y + dh, bodyMaxHeight)});
+            // The message area changed inside the layout pass, which takes no new requests:
+            // place its siblings again in the next frame's.
+            [](Engine::Handle<Engine::VerticalLayoutGroup> later) -> Engine::Task<> {
+                co_await Engine::Tasks::NextFrame(
+                    Engine::Phase::EarlyUpdate,
+                    later ? later->DestroyToken() : Engine::CancellationToken{});
+                if (later) later->SetDirty();
+            }(group)
+                                                                         .Forget();
         })
         .AddTo(*this);
 }

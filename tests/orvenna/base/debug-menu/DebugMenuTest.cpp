@@ -75,6 +75,8 @@ TEST_F(DebugMenuTest, RecordsWithOneKeyShareOneState) {
 }
 
 TEST_F(DebugMenuTest, PagesSortByNameStablyInTextOrder) {
+    // Without the service's own page, which it registers when it is made.
+    Menus().DeleteDebugMenu("Debug");
     for (const char* name : {"Beta", "Alpha", "Beta", "apple", "Zeta"}) {
         Menus().AddDebugMenu(DebugMenu(name, {std::make_shared<Item>(name, [] {})}));
     }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/AssetReference.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+class AudioSource;
+}
+namespace App::Common {
+class GameAVPlayer;
+}
+
+namespace App::Game {
+
+class PlayerCar;
+
+// The player's engine loop: on while the car drives on the ground outside a slide, off when it
+// stops, flies or slides; muted while the sound-effect volume is 0. Each new loop starts silent
+// at a random point of the clip and comes up to full volume at the next frame.
+class CartAudio final : public Engine::Component {
+public:
+    bool StartedSound() const { return startedSound_; }
+    Engine::AudioSource* EngineSource() const { return highAccel_.Get(); }
+
+    void Start() override;
+    void Update() override;
+    void DescribeFields(Engine::FieldVisitor& fields) override;
+
+    Engine::AudioSource& SetUpEngineAudioSource(Engine::AssetReference<Engine::AudioClip>& clip,
+                                                float volume);
+    void StopSound();
+    void StartSound();
+    void SetAudioSourcesActive(bool active);
+    void StartWindSound();
+    void StopWindSound();
+
+private:
+    void ObserveStopSound();
+    void ObserveStartSound();
+
+    Engine::AssetReference<Engine::AudioClip> highAccelClip_;
+    Engine::AssetReference<Engine::AudioClip> windClip_;
+    Engine::Handle<Engine::AudioSource> highAccel_;
+    Engine::Handle<Engine::AudioSource> windSource_;
+    bool startedSound_ = false;
+    bool startedWindSound_ = false;
+    PlayerCar* playerCar_ = nullptr;
+    Common::GameAVPlayer* gameAVPlayer_ = nullptr;
+    std::vector<Engine::AudioSource*> sources_;  // reused each frame
+};
+
+}  // namespace App::Game

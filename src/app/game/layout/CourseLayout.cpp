@@ -1,0 +1,197 @@
+#include "app/game/layout/CourseLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "app/game/layout/RaceLayers.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Exception.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/rail/SmoothPath.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace App::Game {
+
+namespace {
+constexpr std::string_view kPointTypeNames[] = {"WAYPOINT", "CHECK_POINT", "GOAL", "START"};
+
+Engine::Transform& Child(Engine::Transform& unit, std::string_view name) {
+    Engine::Transform* child = unit.Find(name);
+    if (!child) {
+        throw Engine::MissingReferenceException(
+            fmt::format("course unit '{}' has no child '{}'", unit.Owner().Name(), name));
+    }
+    return *child;
+}
+}  // namespace
+
+void SmartWaypoint::Rename() {
+    for (std::size_t i = 0; i < pointList_.size(); ++i) {
+        if (auto* point = pointList_[i].Get())
+            point->Owner().SetName(fmt::format("Point{}", i + 1));
+    }
+}
+
+void SmartWaypoint::DescribeFields(Engine::FieldVisitor& fields) {
+    fields.Field("pointType", type_, kPointTypeNames);
+    fields.Field("pointList", pointList_);
+}
+
+void StageAlignManager::Awake() {
+    Align();
+    if (auto* road = road_.Get()) road->Build();
+}
+
+void StageAlignManager::Align() {
+    Engine::SmoothPath& path = *smoothPath_;
+    path.SetWaypoints({});
+    std::vector<Engine::Waypoint> points;
+    const Engine::Transform* reference = &GetTransform();
+    const Engine::Transform& self = GetTransform();
+    for (int i = 0; i < self.ChildCount(); ++i) {
+        Engine::Transform& unit = self.GetChild(i);
+        auto* waypoint = unit.Owner().GetComponentInChildren<SmartWaypoint>(true);
+        if (!waypoint) {
+            throw Engine::MissingReferenceException(
+                fmt::format("course unit '{}' has no SmartWaypoint", unit.Owner().Name()));
+        }
+        const bool start = waypoint->IsStart();
+        if (!start) AlignUnit(unit, *reference);
+        for (auto& point : waypoint->PointList()) {
+            points.emplace_back(path.GetTransform().InverseTransformPoint(point->Position()), 0.0f);
+        }
+        reference = &Child(unit, "EndPoint");
+    }
+    path.SetWaypoints(std::move(points));
+}
+
+void StageAlignManager::AlignUnit(Engine::Transform& unit, const Engine::Transform& endPointRef) {
+    Engine::Transform& origin = Child(unit, "OriginPoint");
+    const glm::vec3 before = origin.Position();
+    const glm::quat beforeRotation = origin.Rotation();
+    origin.SetPositionAndRotation(endPointRef.Position(), endPointRef.Rotation());
+    const glm::vec3 d = origin.Position() - before;
+    const glm::quat qD = origin.Rotation() * glm::inverse(beforeRotation);
+    unit.SetPosition(unit.Position() + d);
+    unit.SetRotation(unit.Rotation() * qD);
+    origin.SetLocalPosition({0, 0, 0});
+    origin.SetLocalRotation({1, 0, 0, 0});
+}
+
+void StageAlignManager::DescribeFields(Engine::FieldVisitor& fields) {
+    fields.Field("Goal", goal_);
+    fields.Field("smoothPath", smoothPath_);
+    fields.Field("road", road_);
+}
+
+void RoadBuilder::Build() {
+    const Engine::SmoothPath& path = *path_;
+    float length = path.PathLength();
+    if (auto* end = end_.Get()) length = std::min(length, path.NearestDistance(end->Position()));
+    segments_ = std::max(1, static_cast<int>(std::ceil(length / kSegmentLength)));
+
+    // Cross-section, left to right: outer curb, surface, lane line, surface, curb. Each column
+    // is (x beside the path, height, colour).
+    struct Column {
+        float x, y;
+        Engine::Color color;
+    };
+    const float laneLine = -1.5f;
+    const Column columns[] = {
+        {kLeftEdge - kCurbWidth, kCurbHeight, curb_},
+        {kLeftEdge, kCurbHeight, curb_},
+        {kLeftEdge, 0, surface_},
+        {laneLine - 0.1f, 0, surface_},
+        {laneLine - 0.1f, 0.01f, lane_},
+        {laneLine + 0.1f, 0.01f, lane_},
+        {laneLine + 0.1f, 0, surface_},
+        {kRightEdge, 0, surface_},
+        {kRightEdge, kCurbHeight, curb_},
+        {kRightEdge + kCurbWidth, kCurbHeight, curb_},
+    };
+    constexpr int kColumns = static_cast<int>(std::size(columns));
+    const Engine::Transform& self = GetTransform();
+
+    std::vector<glm::vec3> positions, normals, solid;
+    std::vector<Engine::Color> colors;
+    std::vector<std::uint32_t> indices;
+    std::vector<int> solidIndices;
+    for (int s = 0; s <= segments_; ++s) {
+        const float d = length * static_cast<float>(s) / static_cast<float>(segments_);
+        const glm::vec3 p = self.InverseTransformPoint(path.PositionAt(d));
+        const glm::vec3 up = self.InverseTransformDirection(path.UpAt(d));
+        const glm::vec3 right =
+            glm::normalize(glm::cross(up, self.InverseTransformDirection(path.TangentAt(d))));
+        for (const Column& c : columns) {
+            positions.push_back(p + right * c.x + up * c.y);
+            normals.push_back(up);
+            colors.push_back(c.color);
+        }
+        solid.push_back(p + right * kLeftEdge);
+        solid.push_back(p + right * kRightEdge);
+        if (s == 0) continue;
+        const auto row = static_cast<std::uint32_t>(s * kColumns), prev = row - kColumns;
+        // A quad between each pair of neighbouring columns; where two share an x, it is a wall.
+        for (std::uint32_t k = 0; k + 1 < static_cast<std::uint32_t>(kColumns); ++k) {
+            indices.insert(indices.end(),
+                           {prev + k, row + k, prev + k + 1, prev + k + 1, row + k, row + k + 1});
+        }
+        const int a = 2 * (s - 1), b = 2 * s;
+        solidIndices.insert(solidIndices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->SetPositions(std::move(positions));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::move(colors));
+    mesh->SetIndices(std::move(indices));
+
+    Engine::SceneObject& road = Engine::SceneObject::Create("RoadMesh", &GetTransform());
+    road.SetLayer(RaceLayers::kRoad);
+    auto& renderer = road.AddComponent<Engine::MeshRenderer>();
+    renderer.SetMesh(std::move(mesh));
+    renderer.SetMaterial(std::make_shared<Engine::Material>());
+    road.AddComponent<Engine::MeshCollider>().SetTriangles(std::move(solid),
+                                                           std::move(solidIndices));
+}
+
+void RoadBuilder::DescribeFields(Engine::FieldVisitor& fields) {
+    fields.Field("path", path_);
+    fields.Field("end", end_);
+    fields.Field("surface", surface_);
+    fields.Field("lane", lane_);
+    fields.Field("curb", curb_);
+}
+
+void BoxShape::Awake() {
+    auto& renderer = Owner().AddComponent<Engine::MeshRenderer>();
+    auto mesh = Engine::Mesh::Cube(size_);
+    if (center_ != glm::vec3(0)) {
+        std::vector<glm::vec3> positions = mesh->Positions();
+        for (glm::vec3& p : positions) p += center_;
+        mesh->SetPositions(std::move(positions));
+    }
+    renderer.SetMesh(std::move(mesh));
+    auto material = std::make_shared<Engine::Material>();
+    material->SetColor(color_);
+    renderer.SetMaterial(std::move(material));
+}
+
+void BoxShape::DescribeFields(Engine::FieldVisitor& fields) {
+    fields.Field("size", size_);
+    fields.Field("center", center_);
+    fields.Field("color", color_);
+}
+
+}  // namespace App::Game
+
+ENGINE_REGISTER_COMPONENT(App::Game::SmartWaypoint);
+ENGINE_REGISTER_COMPONENT(App::Game::StageAlignManager);
+ENGINE_REGISTER_COMPONENT(App::Game::RoadBuilder);
+ENGINE_REGISTER_COMPONENT(App::Game::BoxShape);

@@ -1,0 +1,550 @@
+"""Writes the game's low-poly models as binary glTF files into GENERATED/Models.
+
+Usage: generate.py GENERATED
+
+Every shape is a loft: rings of points joined side by side and capped at both ends, drawn flat,
+one colour a segment. Shapes are built in the game's axes (x right, y up, z forward, one unit a
+metre, the origin on the ground under the model's centre) and written in glTF's, which mirror x.
+The output depends on nothing but this file: the same bytes every run.
+"""
+
+import json
+import math
+import struct
+import sys
+from pathlib import Path
+
+import numpy as np
+
+# A bright palette, in the 0..1 values the game draws with.
+PAINT_PLAYER = (1.00, 0.32, 0.14)
+PAINT_RIVAL = (0.20, 0.55, 1.00)
+TYRE = (0.13, 0.13, 0.15)
+DARK = (0.20, 0.21, 0.25)
+RIM_GOLD = (1.00, 0.78, 0.18)
+RIM_SILVER = (0.80, 0.83, 0.88)
+WHITE = (0.97, 0.97, 0.97)
+YELLOW = (1.00, 0.84, 0.12)
+SUIT = (0.16, 0.36, 0.92)
+SUIT_RIVAL = (0.86, 0.87, 0.92)
+SKIN = (0.98, 0.78, 0.62)
+VISOR = (0.10, 0.13, 0.22)
+CHROME = (0.72, 0.74, 0.78)
+SAND = (0.99, 0.87, 0.58)
+SAND_DARK = (0.92, 0.75, 0.46)
+GRASS = (0.40, 0.80, 0.30)
+GRASS_DARK = (0.30, 0.66, 0.26)
+TRUNK = (0.62, 0.43, 0.26)
+TRUNK_DARK = (0.50, 0.34, 0.20)
+LEAF = (0.24, 0.74, 0.32)
+LEAF_DARK = (0.16, 0.58, 0.26)
+COCONUT = (0.46, 0.30, 0.16)
+ROCK = (0.60, 0.60, 0.65)
+CLOUD = (1.00, 1.00, 1.00)
+CLOUD_SHADE = (0.88, 0.92, 0.99)
+BUOY_RED = (0.96, 0.22, 0.20)
+LAMP = (1.00, 0.92, 0.40)
+DIRT = (0.58, 0.40, 0.26)
+DIRT_DARK = (0.46, 0.31, 0.21)
+CRYSTAL = (0.55, 0.85, 1.00)
+
+
+def v(*xyz):
+    return np.array(xyz, dtype=np.float64)
+
+
+class Part:
+    """The triangles of one node: vertex-coloured ones and, apart, those drawn with paint."""
+
+    def __init__(self):
+        self.groups = {"Palette": [], "Paint": []}
+
+    def triangle_count(self):
+        return sum(len(t) for t in self.groups.values())
+
+    def loft(self, rings, colors, paint=None):
+        """Joins rings of equal length (each an array of points, wound the same way round) and
+        caps both ends. `colors` is one colour, or one a segment; a segment whose index is in
+        `paint` goes to the paint group. A ring of one repeated point makes a tip."""
+        rings = [np.asarray(r, dtype=np.float64) for r in rings]
+        n = len(rings[0])
+        segments = len(rings) - 1
+        if not isinstance(colors, list):
+            colors = [colors] * segments
+        paint = set(paint or [])
+        faces = []  # (a, b, c, colour, group)
+
+        def add(a, b, c, s):
+            faces.append((a, b, c, colors[s], "Paint" if s in paint else "Palette"))
+
+        for s in range(segments):
+            a, b = rings[s], rings[s + 1]
+            for j in range(n):
+                k = (j + 1) % n
+                add(a[j], a[k], b[k], s)
+                add(a[j], b[k], b[j], s)
+        first, last = rings[0], rings[-1]
+        c0, c1 = first.mean(axis=0), last.mean(axis=0)
+        for j in range(n):
+            k = (j + 1) % n
+            add(c0, first[k], first[j], 0)
+            add(c1, last[j], last[k], segments - 1)
+        # The winding is consistent; the sign of the enclosed volume says whether it faces out.
+        volume = sum(np.dot(a, np.cross(b, c)) for a, b, c, _, _ in faces)
+        for a, b, c, color, group in faces:
+            if volume < 0:
+                b, c = c, b
+            if np.linalg.norm(np.cross(b - a, c - a)) < 1e-9:
+                continue
+            self.groups[group].append((a, b, c, color))
+
+
+def ring(centre, u, w, points):
+    """Points (x, y) of a profile placed in the plane spanned by u and w around centre."""
+    centre, u, w = np.asarray(centre, float), np.asarray(u, float), np.asarray(w, float)
+    return [centre + u * x + w * y for x, y in points]
+
+
+def circle(sides, radius, phase=0.0, jitter=None):
+    out = []
+    for i in range(sides):
+        a = phase + 2 * math.pi * i / sides
+        r = radius * (jitter[i] if jitter is not None else 1.0)
+        out.append((math.cos(a) * r, math.sin(a) * r))
+    return out
+
+
+def chamfered(half_width, half_height, chamfer):
+    """A rectangle with its corners cut, counter-clockwise from the right."""
+    w, h, c = half_width, half_height, min(chamfer, half_width * 0.9, half_height * 0.9)
+    return [(w, -h + c), (w, h - c), (w - c, h), (-w + c, h), (-w, h - c), (-w, -h + c),
+            (-w + c, -h), (w - c, -h)]
+
+
+X, Y, Z = v(1, 0, 0), v(0, 1, 0), v(0, 0, 1)
+
+
+def box(part, lo, hi, color, chamfer=0.0, paint=False):
+    """An axis-aligned box from lo to hi, its four edges along z cut by `chamfer`."""
+    lo, hi = v(*lo), v(*hi)
+    centre = (lo + hi) / 2
+    hw, hh = (hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2
+    profile = chamfered(hw, hh, chamfer) if chamfer > 0 else [(hw, -hh), (hw, hh), (-hw, hh),
+                                                              (-hw, -hh)]
+    rings = [ring(v(centre[0], centre[1], z), X, Y, profile) for z in (lo[2], hi[2])]
+    part.loft(rings, color, paint=[0] if paint else None)
+
+
+def beam(part, a, b, thickness, color, sides=4):
+    """A thin prism from point a to point b."""
+    a, b = v(*a), v(*b)
+    axis = (b - a) / np.linalg.norm(b - a)
+    helper = Y if abs(axis[1]) < 0.9 else X
+    u = np.cross(helper, axis)
+    u /= np.linalg.norm(u)
+    w = np.cross(axis, u)
+    profile = circle(sides, thickness / 2, math.pi / sides)
+    part.loft([ring(a, u, w, profile), ring(b, u, w, profile)], color)
+
+
+def sphere(part, centre, radius, color, sides=8, stacks=5, squash=(1, 1, 1), jitter=None,
+           colors=None):
+    """A low sphere from its bottom tip to its top one, scaled by `squash`."""
+    centre, squash = v(*centre), v(*squash)
+    rings = []
+    for s in range(stacks + 1):
+        t = math.pi * s / stacks
+        y = -math.cos(t)
+        r = math.sin(t)
+        points = []
+        for i in range(sides):
+            a = 2 * math.pi * (i + 0.5 * (s % 2)) / sides
+            p = v(math.cos(a) * r, y, math.sin(a) * r)
+            if jitter is not None and 0 < s < stacks:
+                p = p * jitter[s - 1][i]
+            points.append(centre + p * radius * squash)
+        rings.append(points)
+    part.loft(rings, colors if colors is not None else color)
+
+
+# ---- cars -----------------------------------------------------------------------------------
+
+
+def wheel(radius, width, rim):
+    """A tyre around the x axis with a rim on either side, centred on its node."""
+    part = Part()
+    h = width / 2
+    sides = 14
+    rings = []
+    for x, r in [(-h - 0.03, 0.42), (-h, 0.80), (-h + 0.07, 1.0), (h - 0.07, 1.0), (h, 0.80),
+                 (h + 0.03, 0.42)]:
+        rings.append(ring(v(x, 0, 0), Y, Z, circle(sides, radius * r)))
+    part.loft(rings, [rim, TYRE, TYRE, TYRE, rim])
+    return part
+
+
+def body_shell(part, sections, color, paint=True):
+    """A loft along z through (z, half width, bottom, top) sections."""
+    rings = []
+    for z, hw, bottom, top in sections:
+        hh = (top - bottom) / 2
+        rings.append(ring(v(0, (top + bottom) / 2, z), X, Y,
+                          chamfered(hw, hh, min(0.16, hh * 0.6))))
+    part.loft(rings, color, paint=range(len(rings)) if paint else None)
+
+
+def driver(suit, helmet_stripe):
+    """A driver seated at the node's origin, facing +z, with a helmet."""
+    part = Part()
+    # Torso, leaning back a little, and shoulders.
+    part.loft([ring(v(0, 0.0, -0.05), X, Y, chamfered(0.26, 0.05, 0.04)),
+               ring(v(0, 0.22, -0.08), X, Y, chamfered(0.27, 0.12, 0.06)),
+               ring(v(0, 0.42, -0.12), X, Y, chamfered(0.24, 0.08, 0.05))], suit)
+    # Arms reaching for the wheel, and hands.
+    for side in (-1, 1):
+        beam(part, (side * 0.25, 0.38, -0.08), (side * 0.18, 0.24, 0.34), 0.11, suit)
+        box(part, (side * 0.18 - 0.05, 0.19, 0.32), (side * 0.18 + 0.05, 0.29, 0.42), DARK)
+    # The steering wheel and its column.
+    beam(part, (0, 0.24, 0.40), (0, 0.08, 0.62), 0.05, DARK)
+    part.loft([ring(v(0, 0.24, 0.40), X, Y, circle(8, 0.16, math.pi / 8)),
+               ring(v(0, 0.26, 0.36), X, Y, circle(8, 0.16, math.pi / 8))], DARK)
+    # Neck and helmet, a stripe over its crown and a visor at its front.
+    beam(part, (0, 0.45, -0.12), (0, 0.58, -0.10), 0.12, SKIN)
+    sphere(part, (0, 0.72, -0.08), 0.24, WHITE, sides=9, stacks=5,
+           colors=[WHITE, WHITE, helmet_stripe, helmet_stripe, WHITE])
+    part.loft([ring(v(0, 0.72, 0.08), X, Y, chamfered(0.17, 0.07, 0.05)),
+               ring(v(0, 0.72, 0.185), X, Y, chamfered(0.15, 0.06, 0.04))], VISOR)
+    return part
+
+
+def car(player):
+    paint = PAINT_PLAYER if player else PAINT_RIVAL
+    body = Part()
+    # The floor pan between the wheels, and the side bumpers that keep karts apart.
+    box(body, (-0.6, 0.16, -1.55), (0.6, 0.30, 1.60), DARK, chamfer=0.05)
+    for side in (-1, 1):
+        x = side * 0.72
+        box(body, (x - 0.16, 0.22, -0.70), (x + 0.16, 0.56, 0.70), paint, chamfer=0.1,
+            paint=True)
+        beam(body, (side * 0.92, 0.32, -0.52), (side * 0.92, 0.32, 0.52), 0.10, DARK)
+    if player:
+        # A pointed nose, a low cockpit and a raised engine cover.
+        body_shell(body, [(1.88, 0.26, 0.26, 0.44), (1.45, 0.48, 0.24, 0.62),
+                          (0.75, 0.60, 0.24, 0.76), (-0.25, 0.62, 0.24, 0.66),
+                          (-0.95, 0.62, 0.24, 0.92), (-1.50, 0.50, 0.26, 0.80)], paint)
+        # A yellow stripe over the nose and a front wing on end plates.
+        body_shell(body, [(1.87, 0.10, 0.36, 0.46), (1.45, 0.12, 0.54, 0.64),
+                          (0.90, 0.12, 0.65, 0.75)], YELLOW, paint=False)
+        box(body, (-0.98, 0.14, 1.62), (0.98, 0.24, 1.86), WHITE, chamfer=0.03)
+        for side in (-1, 1):
+            box(body, (side * 0.98 - 0.04, 0.10, 1.58), (side * 0.98 + 0.04, 0.36, 1.90), paint,
+                paint=True)
+        # The big rear wing on two struts, with end plates.
+        for side in (-1, 1):
+            beam(body, (side * 0.30, 0.80, -1.35), (side * 0.30, 1.20, -1.62), 0.08, DARK)
+            box(body, (side * 0.86 - 0.04, 0.98, -1.84), (side * 0.86 + 0.04, 1.36, -1.42),
+                paint, paint=True)
+        box(body, (-0.86, 1.18, -1.82), (0.86, 1.28, -1.44), WHITE, chamfer=0.04)
+        # Twin exhausts.
+        for side in (-1, 1):
+            beam(body, (side * 0.22, 0.52, -1.40), (side * 0.22, 0.58, -1.80), 0.13, CHROME,
+                 sides=6)
+        rim, suit, stripe = RIM_GOLD, SUIT, YELLOW
+    else:
+        # A blunt nose with a round bumper, a tall engine box and a roll hoop.
+        body_shell(body, [(1.75, 0.40, 0.24, 0.50), (1.40, 0.54, 0.24, 0.66),
+                          (0.70, 0.60, 0.24, 0.74), (-0.30, 0.62, 0.24, 0.66),
+                          (-0.80, 0.62, 0.24, 1.02), (-1.55, 0.56, 0.24, 0.96)], paint)
+        beam(body, (-0.70, 0.30, 1.86), (0.70, 0.30, 1.86), 0.14, DARK, sides=8)
+        beam(body, (-0.70, 0.30, 1.86), (-0.55, 0.30, 1.55), 0.10, DARK)
+        beam(body, (0.70, 0.30, 1.86), (0.55, 0.30, 1.55), 0.10, DARK)
+        box(body, (-0.45, 0.60, 1.00), (0.45, 0.78, 1.30), WHITE, chamfer=0.05)
+        beam(body, (-0.40, 0.66, -0.55), (-0.40, 1.25, -0.60), 0.08, CHROME)
+        beam(body, (0.40, 0.66, -0.55), (0.40, 1.25, -0.60), 0.08, CHROME)
+        beam(body, (-0.44, 1.25, -0.60), (0.44, 1.25, -0.60), 0.08, CHROME)
+        box(body, (-0.58, 0.96, -1.58), (0.58, 1.04, -1.20), WHITE, chamfer=0.03)
+        beam(body, (0, 0.50, -1.50), (0, 0.54, -1.78), 0.16, CHROME, sides=8)
+        rim, suit, stripe = RIM_SILVER, SUIT_RIVAL, WHITE
+
+    # A seat back behind the driver.
+    box(body, (-0.30, 0.55, -0.62), (0.30, 1.05, -0.50), DARK, chamfer=0.06)
+    nodes = [{"name": "Body", "part": body, "children": [
+        {"name": "Driver", "part": driver(suit, stripe), "position": (0, 0.62, -0.20)}]}]
+    front, rear = wheel(0.40, 0.34, rim), wheel(0.46, 0.42, rim)
+    for name, x, z, r, part in [("WheelFL", -0.80, 1.18, 0.40, front),
+                                ("WheelFR", 0.80, 1.18, 0.40, front),
+                                ("WheelRL", -0.77, -1.15, 0.46, rear),
+                                ("WheelRR", 0.77, -1.15, 0.46, rear)]:
+        nodes.append({"name": name, "part": part, "position": (x, r, z),
+                      "mesh": "WheelFront" if z > 0 else "WheelRear"})
+    materials = {"Paint": paint}
+    return nodes, materials
+
+
+# ---- props ----------------------------------------------------------------------------------
+
+
+def palm_tree():
+    part = Part()
+    # A trunk that leans and curves, in rings of alternating bark.
+    spine = [v(0.9 * (t ** 2), 5.6 * t, 0.25 * t) for t in np.linspace(0, 1, 7)]
+    rings = []
+    for i, p in enumerate(spine):
+        r = 0.36 - 0.14 * i / 6
+        rings.append(ring(p, X, Z, circle(6, r, 0.3 * i)))
+    part.loft(rings, [TRUNK if i % 2 == 0 else TRUNK_DARK for i in range(6)])
+    top = spine[-1]
+    # Fronds: arching, tapering blades, thicker along their spine so both sides show.
+    for i in range(8):
+        a = 2 * math.pi * i / 8 + 0.2
+        out = v(math.cos(a), 0, math.sin(a))
+        side = np.cross(Y, out)
+        reach = 2.9 if i % 2 == 0 else 2.4
+        blade = []
+        for t in np.linspace(0, 1, 5):
+            centre = top + out * (reach * t) + Y * (0.6 * math.sin(math.pi * t * 0.8) - 1.7 * t * t)
+            width = 0.75 * math.sin(math.pi * min(t * 1.1, 1.0)) + 0.06
+            lift = 0.10 * (1 - t) + 0.02
+            blade.append([centre + side * width, centre + Y * lift, centre - side * width,
+                          centre - Y * lift])
+        part.loft(blade, [LEAF, LEAF_DARK, LEAF, LEAF_DARK] if i % 2 == 0 else
+                  [LEAF_DARK, LEAF, LEAF_DARK, LEAF])
+    for i in range(3):
+        a = 2 * math.pi * i / 3
+        sphere(part, top + v(math.cos(a) * 0.28, -0.25, math.sin(a) * 0.28), 0.18, COCONUT,
+               sides=5, stacks=4)
+    return [{"name": "PalmTree", "part": part}], {}
+
+
+def rock(seed, stones):
+    rng = np.random.default_rng(seed)
+    part = Part()
+    for centre, radius, squash in stones:
+        jitter = 0.78 + 0.4 * rng.random((4, 8))
+        shade = 0.9 + 0.2 * rng.random()
+        color = tuple(min(1.0, c * shade) for c in ROCK)
+        sphere(part, centre, radius, color, sides=8, stacks=5, squash=squash,
+               jitter=[jitter[0], jitter[1], jitter[2], jitter[3]],
+               colors=[tuple(c * 0.85 for c in color), color, color, color,
+                       tuple(min(1.0, c * 1.08) for c in color)])
+    return [{"name": "Rock", "part": part}], {}
+
+
+def island():
+    rng = np.random.default_rng(7)
+    part = Part()
+    jitter = 0.88 + 0.24 * rng.random(14)
+    rings = [ring(v(0, y, 0), X, Z, circle(14, r, 0.0, jitter))
+             for y, r in [(-1.2, 3.0), (0.0, 3.3), (0.30, 3.0), (0.55, 2.4)]]
+    part.loft(rings, [SAND_DARK, SAND, SAND])
+    grass = 0.85 + 0.3 * rng.random(10)
+    part.loft([ring(v(-0.3, y, 0.2), X, Z, circle(10, r, 0.4, grass))
+               for y, r in [(0.45, 1.7), (0.72, 1.5), (0.82, 1.1)]], [GRASS_DARK, GRASS])
+    sphere(part, (2.0, 0.45, -1.0), 0.45, ROCK, sides=7, stacks=4, squash=(1.2, 0.8, 1.0))
+    sphere(part, (1.5, 0.40, -1.6), 0.28, ROCK, sides=6, stacks=4)
+    return [{"name": "Island", "part": part}], {}
+
+
+def cloud():
+    part = Part()
+    for centre, radius, squash in [((0, 1.4, 0), 1.5, (1.2, 0.95, 1.0)),
+                                   ((-1.7, 1.0, 0.2), 1.1, (1.2, 0.9, 1.0)),
+                                   ((1.8, 1.0, -0.1), 1.2, (1.2, 0.9, 1.0)),
+                                   ((0.6, 1.9, 0.3), 1.0, (1.0, 0.9, 1.0)),
+                                   ((-0.6, 0.8, -0.5), 1.0, (1.5, 0.7, 1.0))]:
+        sphere(part, centre, radius, CLOUD, sides=9, stacks=5, squash=squash,
+               colors=[CLOUD_SHADE, CLOUD_SHADE, CLOUD, CLOUD, CLOUD])
+    return [{"name": "Cloud", "part": part}], {}
+
+
+def floating_island():
+    rng = np.random.default_rng(11)
+    part = Part()
+    top = 0.9 + 0.2 * rng.random(12)
+    part.loft([ring(v(0, y, 0), X, Z, circle(12, r, 0.0, top))
+               for y, r in [(-0.25, 3.0), (0.0, 3.1), (0.25, 2.8)]], [DIRT, GRASS])
+    under = [0.75 + 0.5 * rng.random(12) for _ in range(3)]
+    part.loft([ring(v(0, -0.25, 0), X, Z, circle(12, 3.0, 0.0, top)),
+               ring(v(0.2, -1.2, 0.1), X, Z, circle(12, 2.2, 0.2, under[0])),
+               ring(v(-0.1, -2.3, 0.0), X, Z, circle(12, 1.2, 0.4, under[1])),
+               ring(v(0.1, -3.4, -0.1), X, Z, circle(12, 0.45, 0.6, under[2])),
+               ring(v(0.0, -4.2, 0.0), X, Z, circle(12, 0.02))],
+              [DIRT_DARK, DIRT, DIRT_DARK, DIRT])
+    # A little tree and a crystal growing out of the rock.
+    part.loft([ring(v(-1.0, 0.2, 0.6), X, Z, circle(5, 0.16)),
+               ring(v(-1.0, 1.3, 0.6), X, Z, circle(5, 0.10))], TRUNK)
+    sphere(part, (-1.0, 1.8, 0.6), 0.8, LEAF, sides=8, stacks=5, squash=(1, 0.9, 1),
+           colors=[LEAF_DARK, LEAF_DARK, LEAF, LEAF, LEAF])
+    part.loft([ring(v(1.4, 0.1, -0.8), X, Z, circle(5, 0.30)),
+               ring(v(1.5, 0.9, -0.8), X, Z, circle(5, 0.22)),
+               ring(v(1.55, 1.4, -0.8), X, Z, circle(5, 0.01))], CRYSTAL)
+    return [{"name": "FloatingIsland", "part": part}], {}
+
+
+def buoy():
+    part = Part()
+    sides = 12
+    profile = [(-0.35, 0.30), (-0.10, 0.62), (0.20, 0.70), (0.45, 0.70), (0.70, 0.70),
+               (0.92, 0.56), (1.00, 0.30)]
+    rings = [ring(v(0, y, 0), X, Z, circle(sides, r, math.pi / sides)) for y, r in profile]
+    part.loft(rings, [BUOY_RED, BUOY_RED, WHITE, BUOY_RED, WHITE, BUOY_RED])
+    # A cage of four legs around a lamp, under a cone.
+    for i in range(4):
+        a = math.pi / 4 + i * math.pi / 2
+        beam(part, (math.cos(a) * 0.28, 0.98, math.sin(a) * 0.28),
+             (math.cos(a) * 0.16, 1.80, math.sin(a) * 0.16), 0.06, DARK)
+    sphere(part, (0, 1.45, 0), 0.16, LAMP, sides=8, stacks=4)
+    part.loft([ring(v(0, 1.78, 0), X, Z, circle(8, 0.26)),
+               ring(v(0, 1.86, 0), X, Z, circle(8, 0.26)),
+               ring(v(0, 2.20, 0), X, Z, circle(8, 0.01))], BUOY_RED)
+    return [{"name": "Buoy", "part": part}], {}
+
+
+MODELS = {
+    "CarPlayer": lambda: car(True),
+    "CarRival": lambda: car(False),
+    "PalmTree": palm_tree,
+    "RockA": lambda: rock(1, [((0, 0.45, 0), 0.8, (1.2, 0.75, 1.0))]),
+    "RockB": lambda: rock(2, [((-0.3, 0.55, 0), 0.75, (1.0, 0.9, 0.9)),
+                              ((0.6, 0.35, 0.3), 0.5, (1.1, 0.8, 1.0))]),
+    "RockC": lambda: rock(3, [((0, 0.9, 0), 0.8, (0.8, 1.3, 0.8)),
+                              ((0.7, 0.3, -0.2), 0.35, (1.0, 0.9, 1.0)),
+                              ((-0.6, 0.25, 0.4), 0.3, (1.0, 0.9, 1.0))]),
+    "Island": island,
+    "Cloud": cloud,
+    "FloatingIsland": floating_island,
+    "Buoy": buoy,
+}
+
+# ---- glTF -----------------------------------------------------------------------------------
+
+MIRROR = np.array([-1.0, 1.0, 1.0])
+
+
+class Writer:
+    def __init__(self):
+        self.binary = bytearray()
+        self.views, self.accessors = [], []
+
+    def add(self, data, component, kind, count, normalized=False, bounds=None, target=None):
+        while len(self.binary) % 4:
+            self.binary.append(0)
+        view = {"buffer": 0, "byteOffset": len(self.binary), "byteLength": len(data)}
+        if target:
+            view["target"] = target
+        self.binary.extend(data)
+        self.views.append(view)
+        accessor = {"bufferView": len(self.views) - 1, "componentType": component,
+                    "count": count, "type": kind}
+        if normalized:
+            accessor["normalized"] = True
+        if bounds is not None:
+            accessor["min"], accessor["max"] = bounds
+        self.accessors.append(accessor)
+        return len(self.accessors) - 1
+
+    def primitive(self, triangles, material, colored):
+        """Flat triangles in the game's axes to a glTF primitive: mirrored, wound back."""
+        positions, normals, colors = [], [], []
+        for a, b, c, color in triangles:
+            a, b, c = a * MIRROR, b * MIRROR, c * MIRROR
+            b, c = c, b
+            n = np.cross(b - a, c - a)
+            n /= np.linalg.norm(n)
+            for p in (a, b, c):
+                positions.append(p)
+                normals.append(n)
+                colors.append(color)
+        count = len(positions)
+        p = np.round(np.array(positions, dtype=np.float32), 5)
+        n = np.array(normals, dtype=np.float32)
+        attributes = {
+            "POSITION": self.add(p.tobytes(), 5126, "VEC3", count,
+                                 bounds=(p.min(axis=0).tolist(), p.max(axis=0).tolist()),
+                                 target=34962),
+            "NORMAL": self.add(n.tobytes(), 5126, "VEC3", count, target=34962),
+        }
+        if colored:
+            rgba = np.array([[*c, 1.0] for c in colors]) * 255
+            attributes["COLOR_0"] = self.add(np.round(rgba).astype(np.uint8).tobytes(), 5121,
+                                             "VEC4", count, normalized=True, target=34962)
+        indices = np.arange(count, dtype=np.uint16 if count < 65536 else np.uint32)
+        index = self.add(indices.tobytes(), 5123 if count < 65536 else 5125, "SCALAR", count,
+                         target=34963)
+        return {"attributes": attributes, "indices": index, "material": material}
+
+
+def write_glb(path, root_nodes, paints):
+    writer = Writer()
+    materials = [{"name": "Palette", "pbrMetallicRoughness": {
+        "baseColorFactor": [1, 1, 1, 1], "metallicFactor": 0, "roughnessFactor": 1}}]
+    for name, color in paints.items():
+        materials.append({"name": name, "pbrMetallicRoughness": {
+            "baseColorFactor": [*color, 1], "metallicFactor": 0, "roughnessFactor": 1}})
+    meshes, mesh_of_part, nodes = [], {}, []
+    triangles = 0
+
+    def mesh_for(spec):
+        nonlocal triangles
+        part = spec["part"]
+        triangles += part.triangle_count()
+        if id(part) in mesh_of_part:
+            return mesh_of_part[id(part)]
+        primitives = []
+        if part.groups["Palette"]:
+            primitives.append(writer.primitive(part.groups["Palette"], 0, True))
+        if part.groups["Paint"]:
+            primitives.append(writer.primitive(part.groups["Paint"], 1, False))
+        meshes.append({"name": spec.get("mesh", spec["name"]), "primitives": primitives})
+        mesh_of_part[id(part)] = len(meshes) - 1
+        return len(meshes) - 1
+
+    def node_for(spec):
+        node = {"name": spec["name"], "mesh": mesh_for(spec)}
+        if "position" in spec:
+            node["translation"] = (np.array(spec["position"]) * MIRROR).tolist()
+        nodes.append(node)
+        index = len(nodes) - 1
+        children = [node_for(child) for child in spec.get("children", [])]
+        if children:
+            nodes[index]["children"] = children
+        return index
+
+    roots = [node_for(spec) for spec in root_nodes]
+    while len(writer.binary) % 4:
+        writer.binary.append(0)
+    document = {
+        "asset": {"version": "2.0", "generator": "Rovlet model generator"},
+        "scene": 0,
+        "scenes": [{"name": path.stem, "nodes": roots}],
+        "nodes": nodes, "meshes": meshes, "materials": materials,
+        "accessors": writer.accessors, "bufferViews": writer.views,
+        "buffers": [{"byteLength": len(writer.binary)}],
+    }
+    text = json.dumps(document, separators=(",", ":")).encode()
+    text += b" " * (-len(text) % 4)
+    body = bytes(writer.binary)
+    glb = struct.pack("<III", 0x46546C67, 2, 12 + 8 + len(text) + 8 + len(body))
+    glb += struct.pack("<II", len(text), 0x4E4F534A) + text
+    glb += struct.pack("<II", len(body), 0x004E4942) + body
+    if not path.exists() or path.read_bytes() != glb:
+        path.write_bytes(glb)
+    return triangles
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    folder = Path(sys.argv[1]) / "Models"
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, build in MODELS.items():
+        nodes, paints = build()
+        triangles = write_glb(folder / f"{name}.glb", nodes, paints)
+        limit = 1500 if name.startswith("Car") else 500
+        if triangles > limit:
+            sys.exit(f"{name}: {triangles} triangles, more than {limit}")
+        print(f"{name}: {triangles} triangles")
+
+
+if __name__ == "__main__":
+    main()
