@@ -1,5 +1,8 @@
 #include "orvenna/house-ads/view/GameListDialog.h"
 
+#include "orvenna/base/ServiceLocator.h"
+#include "orvenna/localize/LocalizationService.h"
+
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -67,8 +70,16 @@ void GameListDialog::DescribeFields(Engine::FieldVisitor& fields) {
 
 void GameListDialog::Start() {
     SetActiveGameTitlesWithSettings();
-    if (Engine::Text* heading = titleText.Get()) heading->SetText(title);
+    if (Engine::Text* heading = titleText.Get()) heading->SetText(Heading());
     DecisionDialog::Start();
+}
+
+std::string GameListDialog::Heading() const {
+    // The title is a text key; a title that is no key, or no texts at all, shows as it is.
+    using Orvenna::Localize::LocalizationService;
+    auto* texts = Orvenna::Base::Service::ServiceLocator::Get<LocalizationService>();
+    const std::string text = texts ? texts->GetLocalizedValue(title) : std::string();
+    return LocalizationService::IsValidText(text) ? text : title;
 }
 
 void GameListDialog::SetActiveGameTitlesWithSettings() {

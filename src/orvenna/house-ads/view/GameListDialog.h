@@ -66,10 +66,14 @@ public:
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
     std::vector<Engine::Handle<GameIcon>> gameIcons;
-    // The heading, shown in titleText.
+    // The heading's text key (or plain text), shown in titleText.
     std::string title;
     Engine::Handle<Engine::Text> titleText;
 
+private:
+    std::string Heading() const;
+
+public:
 protected:
     void Start() override;
 
