@@ -63,7 +63,7 @@ TEST(ProtobufLoaderTest, EmptyDataIsNotSavedAndAMissingFileIsNoData) {
 
 // Another device's file is there but does not open: some data (as a rule none), never the data
 // that was saved, and never "no file".
-TEST(ProtobufLoaderTest, AnotherDevicesFileReadsAsEmpty) {
+TEST(ProtobufLoaderTest, AnotherDevicesFileDoesNotOpenHere) {
     Testing::TemporaryFolder folder;
     const fs::path path = folder.Path() / "slot.bin";
     {
