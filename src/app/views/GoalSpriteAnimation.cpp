@@ -11,7 +11,14 @@
 namespace App::Views {
 
 void GoalSpriteAnimation::Awake() {
+    SpriteImage();
+}
+
+Engine::UiImage* GoalSpriteAnimation::SpriteImage() {
+    // Its own object's image unless the scene names another; the object may start hidden, so
+    // this is looked up again on use.
     if (!spriteImage_) spriteImage_ = Owner().GetComponent<Engine::UiImage>();
+    return spriteImage_.Get();
 }
 
 void GoalSpriteAnimation::DescribeFields(Engine::FieldVisitor& fields) {
@@ -23,11 +30,11 @@ void GoalSpriteAnimation::DescribeFields(Engine::FieldVisitor& fields) {
 
 void GoalSpriteAnimation::InitializeScaleAndOpacity() {
     Owner().GetTransform().SetLocalScale(glm::vec3(0));
-    if (spriteImage_) spriteImage_->SetColor(fadeColor_);
+    if (auto* image = SpriteImage()) image->SetColor(fadeColor_);
 }
 
 void GoalSpriteAnimation::SetSpriteActive(bool active) {
-    if (spriteImage_) spriteImage_->Owner().SetActive(active);
+    if (auto* image = SpriteImage()) image->Owner().SetActive(active);
 }
 
 Engine::Task<> GoalSpriteAnimation::GoalTextAnimation() {
@@ -42,7 +49,7 @@ Engine::Task<> GoalSpriteAnimation::AnimateScaleAndOpacity(glm::vec3 targetScale
                                                            Engine::Color targetColor) {
     Engine::Sequence sequence = Engine::Tweens::NewSequence();
     sequence.Append(Engine::Tweens::Scale(Owner().GetTransform(), targetScale, fadeDuration_));
-    if (spriteImage_) {
+    if (SpriteImage()) {
         Engine::Handle<Engine::UiImage> target = spriteImage_;
         sequence.Join(Engine::Tweens::To<Engine::Color>(
             [target] { return target ? target->color : Engine::Color::Clear(); },

@@ -27,6 +27,8 @@ public:
     void SetSpriteActive(bool active);
 
 private:
+    Engine::UiImage* SpriteImage();
+
     Engine::Handle<Engine::UiImage> spriteImage_;
     int displayDurationMS_ = 500;
     float fadeDuration_ = 0.2f;

@@ -25,6 +25,13 @@ void GameUIPresenter::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("goalJumpDistance", goalJumpDistance_);
 }
 
+void GameUIPresenter::SetViews(Views::PlayerRaceRank* rank, Views::Game::RaceProgressBar* bar,
+                               Views::GoalJumpDistance* score) {
+    playerRaceRank_ = rank;
+    progressBar_ = bar;
+    goalJumpDistance_ = score;
+}
+
 Models::Game::StageModel* GameUIPresenter::stageModel() const {
     return Models::ModelLocator::Get<Models::Game::StageModel>();
 }

@@ -34,6 +34,10 @@ public:
     void Update() override;
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
+    // The parts it feeds, for a scene that builds its HUD apart from this script.
+    void SetViews(Views::PlayerRaceRank* rank, Views::Game::RaceProgressBar* bar,
+                  Views::GoalJumpDistance* score);
+
     Models::Game::StageModel* stageModel() const;
     Models::Game::GameStatusModel* gameStatusModel() const;
 
