@@ -1,5 +1,6 @@
 #include "app/views/GoalSpriteAnimation.h"
 
+#include "app/views/GraphicTweens.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/async/Tasks.h"
 #include "engine/scene/Fields.h"
@@ -49,14 +50,8 @@ Engine::Task<> GoalSpriteAnimation::AnimateScaleAndOpacity(glm::vec3 targetScale
                                                            Engine::Color targetColor) {
     Engine::Sequence sequence = Engine::Tweens::NewSequence();
     sequence.Append(Engine::Tweens::Scale(Owner().GetTransform(), targetScale, fadeDuration_));
-    if (SpriteImage()) {
-        Engine::Handle<Engine::UiImage> target = spriteImage_;
-        sequence.Join(Engine::Tweens::To<Engine::Color>(
-            [target] { return target ? target->color : Engine::Color::Clear(); },
-            [target](Engine::Color c) {
-                if (target) target->SetColor(c);
-            },
-            targetColor, fadeDuration_));
+    if (Engine::UiImage* image = SpriteImage()) {
+        sequence.Join(ColorTo(*image, targetColor, fadeDuration_));
     }
     sequence.SetLink(*this);
     co_await sequence.ToTask();

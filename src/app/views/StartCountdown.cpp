@@ -1,6 +1,7 @@
 #include "app/views/StartCountdown.h"
 
 #include "app/common/GameAVPlayer.h"
+#include "app/views/GraphicTweens.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneObject.h"
@@ -9,21 +10,6 @@
 #include "engine/ui/UiImage.h"
 
 namespace App::Views {
-
-namespace {
-
-Engine::Tween ColorTo(Engine::UiImage& picture, Engine::Color end, double seconds) {
-    Engine::Handle<Engine::UiImage> target(picture);
-    return Engine::Tweens::To<Engine::Color>(
-               [target] { return target ? target->color : Engine::Color::Clear(); },
-               [target](Engine::Color c) {
-                   if (target) target->SetColor(c);
-               },
-               end, seconds)
-        .SetLink(picture);
-}
-
-}  // namespace
 
 void StartCountdown::Awake() {
     gameAVPlayer_ = &Owner().AddComponent<Common::GameAVPlayer>();
