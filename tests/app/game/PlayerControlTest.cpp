@@ -13,6 +13,7 @@
 #include "engine/core/Exception.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/physics/PhysicsRaycaster.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -161,6 +162,39 @@ TEST(PlayerControlTest, ScreenPointsMapOntoTheCanvas) {
     rect.SetSizeDelta({540, 960});
     EXPECT_EQ(App::CoordinateConversion::ScreenToCanvas({1080, 1920, 0}), glm::vec3(270, 480, 0));
     EXPECT_EQ(App::CoordinateConversion::ScreenToCanvas({270, 480, 0}), glm::vec3(-135, -240, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// In the goal jump the stick moves the car's body each physics step, sideways and down only,
+// on top of whatever the body does itself (held still here, so that only the stick moves it).
+TEST(PlayerControlTest, TheStickSteersTheBodyInTheGoalJump) {
+    Testing::ControlledRace game;
+    game.Player().Body().SetIsKinematic(true);
+    game.Player().GetStateMaschine().AddGlobalState(App::Game::StateId::RACE_END);
+    game.race.Phase(GameState::GOAL_JUMP_START);
+    ASSERT_TRUE(game.presenter->IsSteering());
+    Engine::Transform& body = game.Player().RailCar().GetTransform();
+    constexpr int kSteps = 40;
+    auto step = [&](glm::vec2 stick) {
+        game.pad->OnTouchBegan({540, 400});
+        game.pad->OnTouchUpdate(glm::vec2(540, 400) + stick);
+        const glm::vec3 before = body.LocalPosition();
+        game.race.Steps(kSteps);
+        game.pad->OnTouchEnd(glm::vec2(540, 400) + stick);
+        return body.LocalPosition() - before;
+    };
+    const glm::vec3 still = step({0, 0});
+    const glm::vec3 downLeft = (step({-300, -300}) - still) / float(kSteps);
+    EXPECT_NEAR(downLeft.x, -0.7071f, 0.02f) << "a unit a step at full deflection";
+    EXPECT_NEAR(downLeft.y, -0.7071f, 0.02f);
+    const glm::vec3 up = (step({0, 125}) - still) / float(kSteps);
+    EXPECT_NEAR(up.y, 0, 0.02f) << "an upward stick does nothing";
+
+    game.race.Phase(GameState::GOAL_JUMP_END);
+    EXPECT_FALSE(game.presenter->IsSteering());
 }
 
 }  // namespace
