@@ -97,3 +97,26 @@ TEST(RaceTest, TheSameSeedGivesTheSameRace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A retry destroys the old cars while the phase is still PLAYING: the ranking goes on with the
+// cars that are left.
+TEST(RankingTest, CarsDestroyedInTheMiddleOfARaceLeaveTheRanking) {
+    Testing::RaceRun race;
+    auto& stage = race.LoadStage(1);
+    race.Phase(GameState::INITIALIZE);
+    race.Run(0.5);
+    race.Phase(GameState::PLAYING);
+    race.Run(1.0);
+    ASSERT_EQ(stage.Ranking().size(), 3u);
+    for (const auto& car : stage.Model()->CarList()) {
+        if (car.Get() != stage.Player()) Engine::SceneObject::Destroy(car->Owner());
+    }
+    race.Run(0.5);
+    ASSERT_EQ(stage.Ranking().size(), 1u);
+    EXPECT_EQ(stage.Ranking().front().Get(), stage.Player());
+    EXPECT_TRUE(race.Rig().Errors().empty());
+}
+
+}  // namespace

@@ -82,7 +82,7 @@ void StageScenePresenter::SetupRailCar() {
     Engine::MessageBroker::Default().Publish(
         Data::Game::RaceEntryData(cars - 1, Status().StageOrderNum() + 1));
     ranking_.clear();
-    for (const auto& car : stageModel_->CarList()) ranking_.push_back(car.Get());
+    for (const auto& car : stageModel_->CarList()) ranking_.emplace_back(car.Get());
 }
 
 void StageScenePresenter::SetupEnv() {
@@ -108,10 +108,10 @@ void StageScenePresenter::Update() {
 }
 
 void StageScenePresenter::GetCurrentPlayerRaceRank() {
+    // During a retry the old cars go while the phase is still PLAYING: rank the cars still there.
+    std::erase_if(ranking_, [](const auto& car) { return !car; });
     std::sort(ranking_.begin(), ranking_.end(),
-              [](const App::Game::BaseCar* a, const App::Game::BaseCar* b) {
-                  return CompareByDistance(*a, *b) < 0;
-              });
+              [](const auto& a, const auto& b) { return CompareByDistance(*a, *b) < 0; });
     for (std::size_t i = 0; i < ranking_.size(); ++i) {
         ranking_[i]->SetRank(static_cast<int>(i) + 1);
     }

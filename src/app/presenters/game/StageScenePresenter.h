@@ -52,7 +52,8 @@ public:
     Models::Game::StageModel* Model() const { return stageModel_.get(); }
     App::Game::PlayerCar* Player() const { return player_; }
     App::Game::Goal& GoalLine() const;
-    const std::vector<App::Game::BaseCar*>& Ranking() const { return ranking_; }
+    // The cars by their distance to the goal, nearest first, as of the last frame.
+    const std::vector<Engine::Handle<App::Game::BaseCar>>& Ranking() const { return ranking_; }
 
 private:
     Engine::Handle<Engine::Transform> threeDObjectParent_;
@@ -63,7 +64,7 @@ private:
 
     std::shared_ptr<Models::Game::StageModel> stageModel_;
     App::Game::PlayerCar* player_ = nullptr;
-    std::vector<App::Game::BaseCar*> ranking_;
+    std::vector<Engine::Handle<App::Game::BaseCar>> ranking_;
 };
 
 }  // namespace App::Presenters::Game
