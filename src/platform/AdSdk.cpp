@@ -147,9 +147,9 @@ void DesktopAdSdk::ShowRewardedAd(const std::string& unit, const std::string& pl
 }
 void DesktopAdSdk::ShowMediationDebugger() {
     RunServiceLog().Write(kSdk, "ShowMediationDebugger");
-    placeholders_.ShowDiagnostics(fmt::format(
-        "initialised: {}\ninterstitial ready: {}\nrewarded ready: {}\nbanner shown: {}",
-        initialized_, interstitialReady_, rewardedReady_, bannerShown_));
+    placeholders_.ShowDiagnostics(
+        fmt::format("initialised: {}\ninterstitial ready: {}\nrewarded ready: {}\nbanner shown: {}",
+                    initialized_, interstitialReady_, rewardedReady_, bannerShown_));
 }
 std::string DesktopAdSdk::CountryCode() {
     return RunDevice().Country();
