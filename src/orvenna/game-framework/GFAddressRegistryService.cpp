@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/game-framework/AppUpdateService.h"
 #include "orvenna/game-framework/GFSpriteAtlasService.h"
 #include "orvenna/view/ui/SpriteAtlasService.h"
 
@@ -14,6 +15,9 @@ std::string GFAddressRegistryService::AtlasAddress(const char* key) const {
 
 void GFAddressRegistryService::Initialize() {
     if (isInitialized_) return;
+    // The dialogs that show the application's icon load it from here.
+    if (auto* updates = Base::Service::ServiceLocator::Get<AppUpdateService>())
+        updates->AssetsLoader()->SetIconTextureAddress(AppIconTextureAddress());
     auto* atlases = Base::Service::ServiceLocator::Get<View::UI::SpriteAtlasService>();
     if (!atlases || !atlases->IsInitalized()) {
         throw Engine::InvalidOperationException(

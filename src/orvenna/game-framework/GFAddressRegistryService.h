@@ -7,9 +7,9 @@
 
 namespace Orvenna::GameFramework {
 
-// Tells the sprite atlas service where the framework's three atlases lie in the framework's
-// packages. Works once a run; run it after the sprite atlas service is initialised, which its
-// redirections need.
+// Hands the application icon's address to the dialogs that show it and tells the sprite atlas
+// service where the framework's three atlases lie in the framework's packages. Works once a run;
+// run it after the sprite atlas service is initialised, which its redirections need.
 class GFAddressRegistryService : public Base::Service::Service<GFAddressRegistryService> {
 public:
     static constexpr const char* DialogAtlasAddress =
@@ -19,9 +19,10 @@ public:
     static constexpr const char* GameListAtlasAddress =
         "Packages/com.orvenna.house-ads.view/Runtime/Atlases/AutoRegistered/GameList";
 
-    // Sets the atlas service's address format to AtlasAddressFormat() and redirects the keys
-    // Dialog, Locale and GameList to the addresses above. A second call does nothing. Throws
-    // InvalidOperationException while the atlas service is not initialised.
+    // Gives the update dialog's icon loader AppIconTextureAddress(), sets the atlas service's
+    // address format to AtlasAddressFormat() and redirects the keys Dialog, Locale and GameList
+    // to the addresses above. A second call does nothing. Throws InvalidOperationException while
+    // the atlas service is not initialised.
     void Initialize();
     bool IsInitialized() const { return isInitialized_; }
 

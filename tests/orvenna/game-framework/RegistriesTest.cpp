@@ -6,6 +6,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/render/Texture.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/game-framework/AppUpdateService.h"
 #include "orvenna/game-framework/GFAddressRegistryService.h"
 #include "orvenna/game-framework/GFAppIconTextureLoader.h"
 #include "orvenna/game-framework/GFSpriteAtlasService.h"
@@ -15,6 +16,7 @@
 #include "support/engine/TestRuntime.h"
 
 using Orvenna::Base::Service::ServiceLocator;
+using Orvenna::GameFramework::AppUpdateService;
 using Orvenna::GameFramework::GFAddressRegistryService;
 using Orvenna::GameFramework::GFAppIconTextureLoader;
 using Orvenna::GameFramework::GFSpriteAtlasService;
@@ -86,6 +88,8 @@ TEST_F(RegistriesTest, TheFrameworkKeysLoadFromThePackagesAndOtherKeysUnderTheir
     EXPECT_EQ(Resolved("GameList"), GFAddressRegistryService::GameListAtlasAddress);
     EXPECT_EQ(Resolved("Other"), "Other");
     EXPECT_EQ(registry->AppIconTextureAddress(), "System/Textures/AppIcon");
+    EXPECT_EQ(ServiceLocator::Get<AppUpdateService>()->AssetsLoader()->IconTextureAddress(),
+              "System/Textures/AppIcon");
 
     auto preload = framework->PreloadAtlasesAsync();
     Wait(preload);
