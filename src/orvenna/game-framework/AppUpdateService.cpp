@@ -51,13 +51,9 @@ Engine::Task<bool> AppUpdateNavigator::NavigateAsync(std::shared_ptr<IAppUpdateA
     if (ct.IsCancellationRequested()) co_return false;
     auto* dialogs = Base::Service::ServiceLocator::Get<View::UI::DialogService>();
     if (!dialogs) co_return false;
-    Engine::Handle<AppUpdateDialog> dialog;
-    try {
-        dialog = co_await dialogs->LoadDialogAsync<AppUpdateDialog>(nullptr, ct);
-    } catch (...) {
-        // One open already, or no template: nothing to show.
-        co_return false;
-    }
+    // None when one is open already or the scene has no interface root.
+    Engine::Handle<AppUpdateDialog> dialog =
+        co_await dialogs->LoadDialogAsync<AppUpdateDialog>(nullptr, ct);
     if (!dialog || ct.IsCancellationRequested()) co_return false;
 
     Engine::TaskCompletionSource<bool> done;
