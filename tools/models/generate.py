@@ -484,9 +484,9 @@ def write_glb(path, root_nodes, paints):
     meshes, mesh_of_part, nodes = [], {}, []
     triangles = 0
 
-    def mesh_for(spec):
+    def mesh_for(layout):
         nonlocal triangles
-        part = spec["part"]
+        part = layout["part"]
         triangles += part.triangle_count()
         if id(part) in mesh_of_part:
             return mesh_of_part[id(part)]
@@ -495,22 +495,22 @@ def write_glb(path, root_nodes, paints):
             primitives.append(writer.primitive(part.groups["Palette"], 0, True))
         if part.groups["Paint"]:
             primitives.append(writer.primitive(part.groups["Paint"], 1, False))
-        meshes.append({"name": spec.get("mesh", spec["name"]), "primitives": primitives})
+        meshes.append({"name": layout.get("mesh", layout["name"]), "primitives": primitives})
         mesh_of_part[id(part)] = len(meshes) - 1
         return len(meshes) - 1
 
-    def node_for(spec):
-        node = {"name": spec["name"], "mesh": mesh_for(spec)}
-        if "position" in spec:
-            node["translation"] = (np.array(spec["position"]) * MIRROR).tolist()
+    def node_for(layout):
+        node = {"name": layout["name"], "mesh": mesh_for(layout)}
+        if "position" in layout:
+            node["translation"] = (np.array(layout["position"]) * MIRROR).tolist()
         nodes.append(node)
         index = len(nodes) - 1
-        children = [node_for(child) for child in spec.get("children", [])]
+        children = [node_for(child) for child in layout.get("children", [])]
         if children:
             nodes[index]["children"] = children
         return index
 
-    roots = [node_for(spec) for spec in root_nodes]
+    roots = [node_for(layout) for layout in root_nodes]
     while len(writer.binary) % 4:
         writer.binary.append(0)
     document = {

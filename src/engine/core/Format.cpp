@@ -14,32 +14,32 @@ namespace {
 constexpr int kMaximumIndex = 1'000'000;
 constexpr int kMaximumWidth = 1'000'000;
 
-struct Spec {
+struct Pattern {
     char letter = 'G';  // upper case
     bool lower = false;
     int precision = -1;  // none given
 };
 
-Spec ParseSpec(std::string_view text) {
-    Spec spec;
-    if (text.empty()) return spec;
+Pattern ParsePattern(std::string_view text) {
+    Pattern pattern;
+    if (text.empty()) return pattern;
     const char first = text[0];
     const bool isLetter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
     bool valid = isLetter && text.size() <= 3;
     for (std::size_t i = 1; valid && i < text.size(); ++i) valid = text[i] >= '0' && text[i] <= '9';
     if (!valid) throw FormatException(fmt::format("Unknown format specifier \"{}\".", text));
-    spec.lower = first >= 'a';
-    spec.letter = static_cast<char>(spec.lower ? first - 'a' + 'A' : first);
+    pattern.lower = first >= 'a';
+    pattern.letter = static_cast<char>(pattern.lower ? first - 'a' + 'A' : first);
     if (text.size() > 1) {
-        spec.precision = 0;
-        for (char c : text.substr(1)) spec.precision = spec.precision * 10 + (c - '0');
+        pattern.precision = 0;
+        for (char c : text.substr(1)) pattern.precision = pattern.precision * 10 + (c - '0');
     }
-    switch (spec.letter) {
+    switch (pattern.letter) {
         case 'D':
         case 'X':
         case 'F':
         case 'N':
-        case 'G': return spec;
+        case 'G': return pattern;
         default: throw FormatException(fmt::format("Unknown format specifier \"{}\".", text));
     }
 }
@@ -185,31 +185,31 @@ void AppendGeneral(std::string& out, const Decimal& d, int limit, bool lower) {
 }
 
 // F, N and G for any number, given its exact digits (`shortest` for G without a precision).
-void AppendNumber(std::string& out, Decimal d, const Spec& spec, const Decimal& shortest,
+void AppendNumber(std::string& out, Decimal d, const Pattern& pattern, const Decimal& shortest,
                   int generalLimit) {
-    switch (spec.letter) {
+    switch (pattern.letter) {
         case 'F':
         case 'N': {
-            const int decimals = spec.precision < 0 ? 2 : spec.precision;
+            const int decimals = pattern.precision < 0 ? 2 : pattern.precision;
             d.Keep(d.point + decimals);
-            AppendFixed(out, d, decimals, spec.letter == 'N');
+            AppendFixed(out, d, decimals, pattern.letter == 'N');
             return;
         }
         default:
-            if (spec.precision <= 0) {
-                AppendGeneral(out, shortest, generalLimit, spec.lower);
+            if (pattern.precision <= 0) {
+                AppendGeneral(out, shortest, generalLimit, pattern.lower);
             } else {
-                d.Keep(spec.precision);
-                AppendGeneral(out, d, spec.precision, spec.lower);
+                d.Keep(pattern.precision);
+                AppendGeneral(out, d, pattern.precision, pattern.lower);
             }
     }
 }
 
 template <class T>
-void AppendInteger(std::string& out, T value, const Spec& spec) {
+void AppendInteger(std::string& out, T value, const Pattern& pattern) {
     using Unsigned = std::make_unsigned_t<T>;
-    const int width = spec.precision < 0 ? 0 : spec.precision;
-    switch (spec.letter) {
+    const int width = pattern.precision < 0 ? 0 : pattern.precision;
+    switch (pattern.letter) {
         case 'D': {
             const auto magnitude = value < 0 ? Unsigned(0) - static_cast<Unsigned>(value)
                                              : static_cast<Unsigned>(value);
@@ -218,7 +218,7 @@ void AppendInteger(std::string& out, T value, const Spec& spec) {
             return;
         }
         case 'X':
-            if (spec.lower) {
+            if (pattern.lower) {
                 fmt::format_to(std::back_inserter(out), "{:0{}x}", static_cast<Unsigned>(value),
                                width);
             } else {
@@ -227,23 +227,23 @@ void AppendInteger(std::string& out, T value, const Spec& spec) {
             }
             return;
         case 'G':
-            if (spec.precision <= 0) {
+            if (pattern.precision <= 0) {
                 fmt::format_to(std::back_inserter(out), "{}", value);
                 return;
             }
             [[fallthrough]];
         default: {
             const Decimal d = FromInteger(value);
-            AppendNumber(out, d, spec, d, std::numeric_limits<int>::max());
+            AppendNumber(out, d, pattern, d, std::numeric_limits<int>::max());
         }
     }
 }
 
 template <class T>
-void AppendFloating(std::string& out, T value, const Spec& spec) {
-    if (spec.letter == 'D' || spec.letter == 'X') {
+void AppendFloating(std::string& out, T value, const Pattern& pattern) {
+    if (pattern.letter == 'D' || pattern.letter == 'X') {
         throw FormatException(
-            fmt::format("The format specifier '{}' applies to integers only.", spec.letter));
+            fmt::format("The format specifier '{}' applies to integers only.", pattern.letter));
     }
     if (std::isnan(value)) {
         out.append("NaN");
@@ -251,7 +251,7 @@ void AppendFloating(std::string& out, T value, const Spec& spec) {
         out.append(value < 0 ? "-Infinity" : "Infinity");
     } else {
         const int limit = std::is_same_v<T, float> ? 7 : 15;
-        AppendNumber(out, Exact(static_cast<double>(value)), spec, Shortest(value), limit);
+        AppendNumber(out, Exact(static_cast<double>(value)), pattern, Shortest(value), limit);
     }
 }
 
@@ -269,7 +269,7 @@ std::size_t CountCharacters(std::string_view text) {
 }  // namespace
 
 void FormatArgument::AppendTo(std::string& out, std::string_view text) const {
-    const Spec spec = ParseSpec(text);
+    const Pattern pattern = ParsePattern(text);
     std::visit(
         [&](auto value) {
             using V = decltype(value);
@@ -280,9 +280,9 @@ void FormatArgument::AppendTo(std::string& out, std::string_view text) const {
             } else if constexpr (std::is_same_v<V, char>) {
                 out.push_back(value);
             } else if constexpr (std::is_floating_point_v<V>) {
-                AppendFloating(out, value, spec);
+                AppendFloating(out, value, pattern);
             } else {
-                AppendInteger(out, value, spec);
+                AppendInteger(out, value, pattern);
             }
         },
         value_);
@@ -337,14 +337,14 @@ std::string Format(std::string_view format, std::initializer_list<FormatArgument
             alignment = readNumber(kMaximumWidth) * (left ? -1 : 1);
             skipSpaces();
         }
-        std::string_view spec;
+        std::string_view pattern;
         if (i < size && format[i] == ':') {
             const std::size_t start = ++i;
             while (i < size && format[i] != '}') {
                 if (format[i] == '{') Malformed(format, i);
                 ++i;
             }
-            spec = format.substr(start, i - start);
+            pattern = format.substr(start, i - start);
         }
         if (i >= size || format[i] != '}') Malformed(format, itemStart);
         ++i;
@@ -354,7 +354,7 @@ std::string Format(std::string_view format, std::initializer_list<FormatArgument
                             index, arguments.size() == 1 ? "is" : "are", arguments.size()));
         }
         const std::size_t start = out.size();
-        arguments.begin()[index].AppendTo(out, spec);
+        arguments.begin()[index].AppendTo(out, pattern);
         const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
         const std::size_t length = CountCharacters(std::string_view(out).substr(start));
         if (length < width) {

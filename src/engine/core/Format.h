@@ -35,17 +35,17 @@ public:
     // A char is a character, not a number.
     FormatArgument(char value) : value_(value) {}
 
-    // Appends the value as "{0:spec}" would write it; throws FormatException for a spec that
+    // Appends the value as "{0:pattern}" would write it; throws FormatException for a pattern that
     // does not apply to the value's type.
-    void AppendTo(std::string& out, std::string_view spec) const;
+    void AppendTo(std::string& out, std::string_view pattern) const;
 
 private:
     std::variant<int, std::int64_t, float, double, bool, char, std::string_view> value_;
 };
 
-// Composite formatting: "{index[,alignment][:spec]}" items in literal text, "{{" and "}}" for
+// Composite formatting: "{index[,alignment][:pattern]}" items in literal text, "{{" and "}}" for
 // braces. A positive alignment pads on the left to that width, a negative one on the right.
-// Specs, each with an optional precision digit count:
+// Patterns, each with an optional precision digit count:
 //   D  integers only, at least that many digits, zero-padded ("{0:D3}" of 7 is "007")
 //   X  integers only, upper-case hexadecimal of the two's complement; x for lower case
 //   F  fixed point, 2 decimals by default; N the same with "," between thousands
@@ -53,8 +53,9 @@ private:
 //      in exponent form ("1E+15") from 10^15 on (10^7 for float) and below 10^-4
 // Rounding is of the exact binary value, halves away from zero; a result that rounds to zero
 // carries no sign. Non-finite values print as "Infinity", "-Infinity" and "NaN". Booleans print
-// "True"/"False", strings and chars themselves, whatever the spec. Only invariant-culture output.
-// A malformed format, an unknown spec or an index past the arguments throws FormatException.
+// "True"/"False", strings and chars themselves, whatever the pattern. Only invariant-culture
+// output. A malformed format, an unknown pattern or an index past the arguments throws
+// FormatException.
 std::string Format(std::string_view format, std::initializer_list<FormatArgument> arguments);
 
 template <class... Args>

@@ -19,7 +19,7 @@ struct Case {
     const char* expected;
 };
 
-// One argument each: the spec's effect on every type it applies to.
+// One argument each: the pattern's effect on every type it applies to.
 const Case kCases[] = {
     // Integers
     {"{0}", 42, "42"},
@@ -73,7 +73,7 @@ const Case kCases[] = {
     {"{0:F2}", std::numeric_limits<double>::infinity(), "Infinity"},
     {"{0}", -std::numeric_limits<double>::infinity(), "-Infinity"},
     {"{0:N0}", std::nan(""), "NaN"},
-    // Booleans and strings ignore the spec
+    // Booleans and strings ignore the pattern
     {"{0}", true, "True"},
     {"{0:D3}", false, "False"},
     {"{0:F2}", "text", "text"},

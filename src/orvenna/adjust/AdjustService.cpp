@@ -1,0 +1,109 @@
+#include "orvenna/adjust/AdjustService.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/reactive/ObservableOperators.h"
+#include "engine/scene/RunTitleSettings.h"
+#include "orvenna/analytics/AnalyticsService.h"
+#include "orvenna/analytics/ProviderDebugPage.h"
+#include "orvenna/base/ServiceLocator.h"
+
+namespace Orvenna::Adjust {
+
+namespace {
+constexpr std::string_view kSettings = "AdjustSettings";
+}
+
+const Analytics::AnalyticsEventFilter& AnalyticsEventFilterSettings::Filter() {
+    static const auto filter = Analytics::AnalyticsEventFilter::AllExcept({});
+    return filter;
+}
+
+const std::vector<std::string>& AdjustSettings::AdjustEventNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> rows{"tutorial_start", "tutorial_complete"};
+        for (const char* kind : {"play_start", "play_complete"}) {
+            for (int level = 1; level <= 20; ++level) {
+                rows.push_back(fmt::format("{}_{:03}", kind, level));
+            }
+        }
+        for (const char* name : {"ad", "ad_i", "ad_rv", "ad_interstitial", "ad_interstitial_next",
+                                 "ad_rewarded_video"}) {
+            rows.emplace_back(name);
+        }
+        for (int reward = 1; reward <= 5; ++reward) {
+            rows.push_back(fmt::format("ad_rewarded_video_reward{:02}", reward));
+        }
+        return rows;
+    }();
+    return names;
+}
+
+void AdjustService::Initialize() {
+    if (isInitialized_) return;
+    for (const std::string& name : AdjustSettings::AdjustEventNames()) {
+        sendEventKeys_.push_back(name);
+        sendEventTokens_.push_back(Engine::RunTitleSettings().GetString(kSettings, name));
+    }
+    Analytics::AddButtonPage("Adjust",
+                             {{"Send Event", [this] { SendEvent("test"); }},
+                              {"Send Event with value", [this] { SendEvent("test", 999); }}});
+    consent_.Subscribe(*this, [this](bool) { Connect(); });
+
+    Analytics::ProviderConsent::SubscribeForEvents(
+        *this, AnalyticsEventFilterSettings::Filter(),
+        [this](const Analytics::PlainEvent& e) { SendEvent(e->Name()); },
+        [this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); });
+    auto* hub = Base::Service::ServiceLocator::Get<Analytics::AnalyticsService>();
+    hub->OnEventWithPurchaseInfoAsObservable()
+        .Subscribe(
+            [this](const Analytics::PurchaseEvent& e) { SendTransaction(e->Name(), e->Value()); })
+        .AddTo(*this);
+    isInitialized_ = true;
+}
+
+void AdjustService::Connect() {
+    if (!consent_.IsPrepared()) return;
+    if (!consent_.IsOptIn()) sdk_->TrackMeasurementConsent(false);
+    Platform::AdjustConfig config;
+    config.appToken = Engine::RunTitleSettings().GetString(kSettings, "appToken");
+    config.environment = Platform::AdjustConfig::Environment::Production;
+    config.allowSuppressLogLevel = true;
+    config.logLevel = Platform::AdjustConfig::LogLevel::Suppress;
+    sdk_->Start(config);
+}
+
+void AdjustService::OnApplicationPause(bool paused) {
+    consent_.ApplicationPaused(paused, [this] { Connect(); });
+}
+
+std::string AdjustService::EventToken(const std::string& eventName) const {
+    const auto it = std::find(sendEventKeys_.begin(), sendEventKeys_.end(), eventName);
+    if (it == sendEventKeys_.end()) return {};
+    return sendEventTokens_[static_cast<std::size_t>(it - sendEventKeys_.begin())];
+}
+
+void AdjustService::SendEvent(const std::string& eventName) {
+    const std::string token = EventToken(eventName);
+    if (token.empty()) return;
+    consent_.WhenPrepared(*this, [sdk = sdk_, token] { sdk->TrackEvent(token); });
+}
+
+void AdjustService::SendAdRevenue(const std::string&, const std::string& source, double revenue,
+                                  const std::string& currencyCode, const std::string& network,
+                                  const std::string& adUnitId, const std::string& placement,
+                                  const std::string& countryCode) {
+    Platform::AdjustAdRevenue record;
+    record.source = source;
+    record.revenue = revenue;
+    record.currency = currencyCode;
+    record.network = network;
+    record.adUnit = adUnitId;
+    record.placement = placement;
+    record.callbackParameters.emplace_back("countryCode", countryCode);
+    consent_.WhenPrepared(*this, [sdk = sdk_, record] { sdk->TrackAdRevenue(record); });
+}
+
+}  // namespace Orvenna::Adjust
