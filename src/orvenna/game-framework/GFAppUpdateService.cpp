@@ -4,17 +4,41 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "orvenna/base/Debug.h"
+#include "orvenna/base/ServiceLocator.h"
+#include "orvenna/game-framework/GFDialogService.h"
+#include "orvenna/game-framework/GFRemoteConfigService.h"
 #include "orvenna/view/scenes/ISceneTransition.h"
 
 namespace Orvenna::GameFramework {
+namespace {
+
+template <class T>
+T& Require() {
+    T* service = Base::Service::ServiceLocator::Get<T>();
+    if (!service) {
+        throw Engine::InvalidOperationException(
+            "The service " + std::string(Engine::TypeName<T>()) + " is not available.");
+    }
+    return *service;
+}
+
+// The update dialog when the remote minimum version asks for it.
+Engine::Task<> CheckRemoteMinVersion() {
+    std::string minVersion = Require<GFRemoteConfigService>().GetAppMinVersion();
+    co_await Require<GFDialogService>().ShowAppUpdateDialogIfNeededAsync(std::move(minVersion));
+}
+
+}  // namespace
 
 Engine::Task<> GFAppUpdateService::InitializeAppUpdateAsync() {
     if (Debug::isDebugBuild()) co_return;
     co_await ShowAppUpdateDialogIfNeededAsync();
-    if (minVersionChanges_) {
-        minVersionSubscription_ = minVersionChanges_->Subscribe(
-            [this](const std::string&) { ShowAppUpdateDialogIfNeededAsync().Forget(); });
-    }
+    // The delivered value is not used: each check reads the current one.
+    const auto changes =
+        minVersionChanges_ ? *minVersionChanges_
+                           : Require<GFRemoteConfigService>().OnAppMinVersionChangedAsObservable();
+    minVersionSubscription_ = changes.Subscribe(
+        [this](const std::string&) { ShowAppUpdateDialogIfNeededAsync().Forget(); });
 }
 
 Engine::Task<> GFAppUpdateService::WaitIfAppUpdateRequiredAsync() {
@@ -36,11 +60,7 @@ Engine::Task<> GFAppUpdateService::ShowAppUpdateDialogIfNeededAsync() {
     if (pendingChecks_++ == 0) gate_.emplace();
     std::exception_ptr failure;
     try {
-        if (!check_) {
-            throw Engine::InvalidOperationException(
-                "The app update service has no update check to run.");
-        }
-        co_await check_();
+        co_await (check_ ? check_() : CheckRemoteMinVersion());
     } catch (...) {
         failure = std::current_exception();
     }

@@ -24,8 +24,10 @@ public:
     // needed; it never ends once the user has been sent to the store.
     using Check = std::function<Engine::Task<>()>;
 
-    // The check to run and the stream of delivered minimum versions that start further checks
-    // (it may replay earlier deliveries). Set before InitializeAppUpdateAsync.
+    // Replace the check and the stream of delivered minimum versions that start further checks
+    // (it may replay earlier deliveries); set before InitializeAppUpdateAsync. By default the
+    // check shows the update dialog for the remote minimum version, and the stream is the
+    // remote configuration's.
     void SetCheck(Check check) { check_ = std::move(check); }
     void SetMinVersionChanges(Engine::Observable<std::string> changes) {
         minVersionChanges_ = std::move(changes);

@@ -288,17 +288,12 @@ TEST_F(SceneTransitionTest, OverlappingChecksOpenTheGateOnlyWhenTheLastEnds) {
     EXPECT_EQ(failures_.size(), 1u) << "and its error is reported";
 }
 
-TEST_F(SceneTransitionTest, TheFirstCheckFailsTheSetUpAndAMissingCheckIsAnError) {
+TEST_F(SceneTransitionTest, AFailedFirstCheckFailsTheSetUpAndOpensTheGate) {
     pendingCheck_.TrySetException(std::make_exception_ptr(std::runtime_error("bad version")));
     auto failed = updates_->InitializeAppUpdateAsync();
     rig_.Frames(2);
     EXPECT_TRUE(failed.IsFaulted());
     EXPECT_FALSE(updates_->IsGateClosed());
-
-    updates_->SetCheck({});
-    auto none = updates_->InitializeAppUpdateAsync();
-    rig_.Frames(2);
-    EXPECT_TRUE(none.IsFaulted());
 }
 
 TEST_F(SceneTransitionTest, InADebugBuildNothingIsCheckedAndNothingWaits) {
