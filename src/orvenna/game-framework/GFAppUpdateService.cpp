@@ -7,25 +7,17 @@
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/game-framework/GFDialogService.h"
 #include "orvenna/game-framework/GFRemoteConfigService.h"
+#include "orvenna/game-framework/RequireService.h"
 #include "orvenna/view/scenes/ISceneTransition.h"
 
 namespace Orvenna::GameFramework {
 namespace {
 
-template <class T>
-T& Require() {
-    T* service = Base::Service::ServiceLocator::Get<T>();
-    if (!service) {
-        throw Engine::InvalidOperationException(
-            "The service " + std::string(Engine::TypeName<T>()) + " is not available.");
-    }
-    return *service;
-}
-
 // The update dialog when the remote minimum version asks for it.
 Engine::Task<> CheckRemoteMinVersion() {
-    std::string minVersion = Require<GFRemoteConfigService>().GetAppMinVersion();
-    co_await Require<GFDialogService>().ShowAppUpdateDialogIfNeededAsync(std::move(minVersion));
+    std::string minVersion = RequireService<GFRemoteConfigService>().GetAppMinVersion();
+    co_await RequireService<GFDialogService>().ShowAppUpdateDialogIfNeededAsync(
+        std::move(minVersion));
 }
 
 }  // namespace
@@ -35,8 +27,9 @@ Engine::Task<> GFAppUpdateService::InitializeAppUpdateAsync() {
     co_await ShowAppUpdateDialogIfNeededAsync();
     // The delivered value is not used: each check reads the current one.
     const auto changes =
-        minVersionChanges_ ? *minVersionChanges_
-                           : Require<GFRemoteConfigService>().OnAppMinVersionChangedAsObservable();
+        minVersionChanges_
+            ? *minVersionChanges_
+            : RequireService<GFRemoteConfigService>().OnAppMinVersionChangedAsObservable();
     minVersionSubscription_ = changes.Subscribe(
         [this](const std::string&) { ShowAppUpdateDialogIfNeededAsync().Forget(); });
 }

@@ -6,6 +6,7 @@
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/game-framework/AppQuitDialog.h"
 #include "orvenna/game-framework/AppUpdateService.h"
+#include "orvenna/game-framework/RequireService.h"
 #include "orvenna/game-framework/UserSettingsDialogSettings.h"
 #include "orvenna/privacy/GDPRService.h"
 #include "orvenna/privacy/PrivacySettingsService.h"
@@ -14,22 +15,8 @@
 #include "orvenna/view/ui/DialogService.h"
 
 namespace Orvenna::GameFramework {
-namespace {
-
-template <class T>
-T& Require() {
-    T* service = Base::Service::ServiceLocator::Get<T>();
-    if (!service) {
-        throw Engine::InvalidOperationException(
-            "The service " + std::string(Engine::TypeName<T>()) + " is not available.");
-    }
-    return *service;
-}
-
-}  // namespace
-
 Engine::Task<> GFDialogService::ShowGDPRDialogIfNeededAsync() {
-    auto& gdpr = Require<Privacy::GDPRService>();
+    auto& gdpr = RequireService<Privacy::GDPRService>();
     const bool needed = gdpr.Needed();
     co_await gdpr.ConfirmAsync(std::make_shared<Privacy::View::GDPRConfirmer>());
     if (needed && gdpr.Refused()) co_await ShowDataPrivacyDialog();
@@ -38,7 +25,7 @@ Engine::Task<> GFDialogService::ShowGDPRDialogIfNeededAsync() {
 Engine::Task<> GFDialogService::ShowDataPrivacyDialog() {
     if (!UserSettingsDialogSettings::IsFooterContentEnabled(FooterContentType::PrivacySettings))
         co_return;
-    co_await Require<Privacy::PrivacySettingsService>().ConfirmAsync(
+    co_await RequireService<Privacy::PrivacySettingsService>().ConfirmAsync(
         std::make_shared<Privacy::View::DataPrivacyNoticeConfirmer>());
 }
 
@@ -47,19 +34,20 @@ Engine::Task<> GFDialogService::ShowAdFreeDialog() {
 }
 
 Engine::Task<> GFDialogService::ShowAppUpdateDialogIfNeededAsync(std::string minVersion) {
-    auto& updates = Require<AppUpdateService>();
+    auto& updates = RequireService<AppUpdateService>();
     updates.SetAppQuitIfUpdateRequired(false);
     co_await updates.TryUpdateAsync(std::move(minVersion));
 }
 
 Engine::Task<> GFDialogService::ShowAppQuitDialogAsync() {
-    auto dialog = co_await Require<View::UI::DialogService>().LoadDialogAsync<AppQuitDialog>();
+    auto dialog =
+        co_await RequireService<View::UI::DialogService>().LoadDialogAsync<AppQuitDialog>();
     if (dialog) dialog->Show();
 }
 
 Engine::Task<> GFDialogService::ShowMessageDialogAsync(std::string title, std::string message) {
-    auto dialog =
-        co_await Require<View::UI::DialogService>().LoadDialogAsync<View::UI::MessageDialog>();
+    auto dialog = co_await RequireService<View::UI::DialogService>()
+                      .LoadDialogAsync<View::UI::MessageDialog>();
     if (!dialog) co_return;
     dialog->SetRawTitle(std::move(title));
     dialog->SetRawMessage(std::move(message));

@@ -5,6 +5,7 @@
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/firebase/FirebaseRemoteConfigService.h"
 #include "orvenna/game-analytics/GameAnalyticsService.h"
+#include "orvenna/game-framework/RequireService.h"
 #include "orvenna/remote-config/RemoteConfigService.h"
 #include "orvenna/remote-config/RemoteConfigSettings.h"
 
@@ -15,22 +16,13 @@ using Keys = RemoteConfig::RemoteConfigSettings::OVCore::Keys;
 using AppKeys = RemoteConfig::RemoteConfigSettings::App::Keys;
 using Parameter = std::shared_ptr<const Firebase::RemoteConfig::FirebaseRemoteConfigParameter>;
 
-template <class T>
-T& Require() {
-    T* service = Base::Service::ServiceLocator::Get<T>();
-    if (!service) {
-        throw Engine::InvalidOperationException(
-            "The service " + std::string(Engine::TypeName<T>()) + " is not available.");
-    }
-    return *service;
-}
-
 RemoteConfig::RemoteConfigService& Config() {
-    return Require<RemoteConfig::RemoteConfigService>();
+    return RequireService<RemoteConfig::RemoteConfigService>();
 }
 
 Engine::Observable<Parameter> Fetched() {
-    return Require<Firebase::RemoteConfig::FirebaseRemoteConfigService>().OnFetchedAsObservable();
+    return RequireService<Firebase::RemoteConfig::FirebaseRemoteConfigService>()
+        .OnFetchedAsObservable();
 }
 
 }  // namespace
@@ -85,7 +77,7 @@ std::vector<int> GFRemoteConfigService::ParseStageOrder(const std::string& text)
 }
 
 std::string GFRemoteConfigService::GetGameanalyticsABTestId() {
-    return Require<GameAnalytics::GameAnalyticsRemoteConfigService>().GetABTestId();
+    return RequireService<GameAnalytics::GameAnalyticsRemoteConfigService>().GetABTestId();
 }
 
 void GFRemoteConfigService::Initialize() {
@@ -93,7 +85,7 @@ void GFRemoteConfigService::Initialize() {
 }
 
 void GFRemoteConfigService::Fetch() {
-    Require<Firebase::RemoteConfig::FirebaseRemoteConfigService>().FetchAsync().Forget();
+    RequireService<Firebase::RemoteConfig::FirebaseRemoteConfigService>().FetchAsync().Forget();
 }
 
 Engine::Observable<std::string> GFRemoteConfigService::OnAppMinVersionChangedAsObservable() {
