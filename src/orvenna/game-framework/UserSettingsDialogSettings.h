@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvenna::GameFramework {
+
+// The elements of the settings dialog's footer.
+enum class FooterContentType {
+    Orvenna = 0,
+    Facebook = 1,
+    Twitter = 2,
+    Instagram = 3,
+    TermsOfService = 4,
+    PrivacyPolicy = 5,
+    CustomerSupport = 6,
+    Copyright = 7,
+    AppVersion = 8,
+    PrivacySettings = 9,
+};
+// "PrivacySettings" and back; none for an unknown name.
+std::optional<FooterContentType> ParseFooterContentType(std::string_view name);
+std::string_view FooterContentTypeName(FooterContentType type);
+
+// The title's settings of the user settings dialog, "UserSettingsDialogSettings":
+// {"EnabledFooterContentTypes": ["Orvenna", ...], "CopyrightYear": "2021"}.
+class UserSettingsDialogSettings {
+public:
+    UserSettingsDialogSettings() = delete;
+
+    // None when the title names no list, or when one of its entries is not an element's name:
+    // then the footer's own content stands.
+    static std::optional<std::vector<FooterContentType>> EnabledFooterContentTypes();
+    static bool IsFooterContentEnabled(FooterContentType type);
+    // Empty when the title gives none.
+    static std::string CopyrightYear();
+};
+
+}  // namespace Orvenna::GameFramework
