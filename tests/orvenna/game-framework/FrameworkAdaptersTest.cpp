@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/net/Reachability.h"
 #include "orvenna/ads/AdsService.h"
+#include "orvenna/analytics/AnalyticsService.h"
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/game-analytics/GameAnalyticsService.h"
 #include "orvenna/game-framework/GFAdsService.h"
@@ -293,6 +296,59 @@ INSTANTIATE_TEST_SUITE_P(Flags, GameAnalyticsTestIdTest,
                          ::testing::Values(GameAnalyticsCase{"false", "abc", false},
                                            GameAnalyticsCase{"true", "abc", true},
                                            GameAnalyticsCase{"true", "", false}));
+
+TEST_F(FrameworkAdaptersTest, TheGameEventHelpersNameTheirEventsWithPaddedNumbers) {
+    StartRemoteConfig("{}");
+    gate.Answer(true);
+    auto& analytics = *ServiceLocator::Get<GFAnalyticsService>();
+    auto& hub = *ServiceLocator::Get<Analytics::AnalyticsService>();
+    std::vector<std::string> seen;
+    hub.OnEventRequestedAsObservable()
+        .Subscribe([&](const Analytics::PlainEvent& e) { seen.push_back(e->Name()); })
+        .AddTo(hub);
+    hub.OnEventWithIntRequestedAsObservable()
+        .Subscribe([&](const Analytics::IntEvent& e) {
+            seen.push_back(e->Name() + "=" + std::to_string(e->Value()));
+        })
+        .AddTo(hub);
+    struct Case {
+        std::function<void()> send;
+        const char* name;
+    };
+    const Case cases[] = {
+        {[&] { analytics.SendEventForTutorialStart(); }, "tutorial_start"},
+        {[&] { analytics.SendEventForTutorialComplete(); }, "tutorial_complete"},
+        {[&] { analytics.SendEventForPlayStart(7); }, "play_start_007"},
+        {[&] { analytics.SendEventForPlayComplete(1234); }, "play_complete_1234"},
+        {[&] { analytics.SendEventForPlayCompleteSec(2, 95); }, "play_sec_002=95"},
+        {[&] { analytics.SendEventForPlayCompleteRank(3, 1); }, "play_score_003=1"},
+        {[&] { analytics.SendEventForOfferKite(4); }, "reward_offer_wing_00004"},
+        {[&] { analytics.SendEventForGetKite(4); }, "reward_receive_wing_00004"},
+        {[&] { analytics.SendEventForOfferAvater(5); }, "reward_offer_avater_00005"},
+        {[&] { analytics.SendEventForGetAvater(5); }, "reward_receive_avater_00005"},
+        {[&] { analytics.SendEventForGetOtherColorsAvater(6); },
+         "reward_receive_avater-color_00006"},
+        {[&] { analytics.SendEventForOfferRovlet(8); }, "reward_offer_board_00008"},
+        {[&] { analytics.SendEventForGetRovlet(8); }, "reward_receive_board_00008"},
+        {[&] { analytics.SendEventForOfferCharacter(9); }, "reward_offer_character_00009"},
+        {[&] { analytics.SendEventForGetCharacter(9); }, "reward_receive_character_00009"},
+        {[&] { analytics.SendEventForOfferDance(10); }, "reward_offer_dance_00010"},
+        {[&] { analytics.SendEventForGetDance(10); }, "reward_receive_dance_00010"},
+        {[&] { analytics.SendEventForGetLoginBonus(2); }, "login_bonus_day_002"},
+        {[&] { analytics.SendEventForStartChallengeRace(11); }, "challenge_start_011"},
+        {[&] { analytics.SendEventForClearedChallengeRace(12); }, "challenge_complete_012"},
+        {[&] { analytics.SendEventForFailedChallengeRace(13); }, "challenge_failed_013"},
+        {[&] { analytics.SendEventWithConversionValue(42); }, "conversion_value=42"},
+        {[&] { analytics.SendEventWithATTAuthorizationStatus(3); }, "att_status_3"},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        c.send();
+        Frame();
+        Frame();
+        EXPECT_THAT(seen, ElementsAre(c.name));
+    }
+}
 
 TEST_F(FrameworkAdaptersTest, TheNotificationChannelIsRegisteredBeforeAnyConsent) {
     ServiceLocator::Get<GFNotificationService>()->Initialize();
