@@ -25,7 +25,6 @@ using GameFramework::GFNotificationService;
 using GameFramework::GFRemoteConfigService;
 using GameFramework::NetworkErrorDialog;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 namespace {
 
