@@ -4,6 +4,7 @@
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/scene/Fields.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/game-framework/IconDialogFlow.h"
 #include "orvenna/game-framework/RequireService.h"
 #include "orvenna/privacy/ConsenterExtensions.h"
 #include "orvenna/privacy/PrivacySettingsService.h"
@@ -59,23 +60,10 @@ Engine::Task<bool> AgreementConfirmer::ConfirmAsync() {
     if (!dialog) co_return false;
 
     Engine::TaskCompletionSource<bool> done;
-    dialog->OnClosedAsObservable()
-        .Subscribe([done](const auto&) mutable { done.TrySetResult(false); })
-        .AddTo(*dialog);
-    auto destroyed =
-        dialog->DestroyToken().Register([done]() mutable { done.TrySetResult(false); });
     dialog->OnConsentClickedAsObservable()
         .Subscribe([done](Engine::Unit) mutable { done.TrySetResult(true); })
         .AddTo(*dialog);
-    auto loader = iconTextureLoader_;
-    dialog->SetAssetsLoader(loader);
-    dialog->OnAssetsLoadedAsObservable()
-        .Subscribe([dialog, loader](Engine::Unit) {
-            if (dialog) dialog->ApplyTexture(loader->IconTexture());
-        })
-        .AddTo(*dialog);
-    dialog->Show();
-    co_return co_await done.GetTask();
+    co_return co_await ShowIconDialogAsync(dialog, iconTextureLoader_, done);
 }
 
 void AgreementDialog::Awake() {

@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.h"
 #include "orvenna/base/ApplicationService.h"
 #include "orvenna/game-framework/GFAppIconTextureLoader.h"
+#include "orvenna/game-framework/IconDialogFlow.h"
 #include "orvenna/game-framework/RequireService.h"
 #include "orvenna/game-framework/review/PlayStoreService.h"
 #include "orvenna/view/ui/DialogService.h"
@@ -56,20 +57,7 @@ Engine::Task<bool> ReviewRequester::ShowReviewDialog() {
                 RequireService<Base::Application::ApplicationService>().GetReviewStoreUrl());
         })
         .AddTo(*dialog);
-    dialog->OnClosedAsObservable()
-        .Subscribe([done](const auto&) mutable { done.TrySetResult(false); })
-        .AddTo(*dialog);
-    auto destroyed =
-        dialog->DestroyToken().Register([done]() mutable { done.TrySetResult(false); });
-    auto loader = iconTextureLoader_;
-    dialog->OnAssetsLoadedAsObservable()
-        .Subscribe([dialog, loader](Engine::Unit) {
-            if (dialog) dialog->ApplyTexture(loader->IconTexture());
-        })
-        .AddTo(*dialog);
-    dialog->SetAssetsLoader(loader);
-    dialog->Show();
-    co_return co_await done.GetTask();
+    co_return co_await ShowIconDialogAsync(dialog, iconTextureLoader_, done);
 }
 
 void GFReviewDialog::Awake() {
