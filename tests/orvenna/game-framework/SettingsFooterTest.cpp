@@ -132,9 +132,10 @@ TEST_F(SettingsFooterTest, TheLegalButtonsTakeTheWidthOfTheLongestShownCaption) 
     Frame();
     float widest = 0;
     for (const char* name : {"TermsOfServiceButton", "PrivacyPolicyButton"}) {
-        widest = std::max(widest, Find(footer.Owner(), std::string("Terms/") + name + "/Label")
-                                      ->GetComponent<Engine::Text>()
-                                      ->PreferredWidth());
+        Engine::SceneObject* label = Find(footer.Owner(), std::string("Terms/") + name + "/Label");
+        const float margin =
+            -dynamic_cast<Engine::LayoutRect&>(label->GetTransform()).SizeDelta().x;
+        widest = std::max(widest, margin + label->GetComponent<Engine::Text>()->PreferredWidth());
     }
     EXPECT_GT(widest, 0);
     EXPECT_FLOAT_EQ(grid->cellSize.x, widest);

@@ -24,6 +24,10 @@ glm::vec2 DialogBodyFitter::FitSize(glm::vec2 contentSize, glm::vec2 screenPixel
             std::min({contentSize.y, screenShare.y, maximum.y})};
 }
 
+void DialogBodyFitter::SetContent(Engine::LayoutRect* content) {
+    content_ = content;
+}
+
 void DialogBodyFitter::Awake() {
     canvas_ = Owner().GetComponentInParent<Engine::Canvas>();
     Apply();

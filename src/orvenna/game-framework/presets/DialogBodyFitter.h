@@ -35,7 +35,7 @@ public:
     // As Apply, for a known orientation.
     void Apply(ScreenOrientation orientation);
 
-    void SetContent(Engine::LayoutRect* content) { content_ = content; }
+    void SetContent(Engine::LayoutRect* content);
     Limits& GetLimits() { return limits_; }
 
     void Awake() override;

@@ -12,10 +12,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "orvenna/base/ApplicationService.h"
 #include "orvenna/game-framework/RequireService.h"
 #include "orvenna/game-framework/presets/LanguageChanged.h"
+#include "orvenna/game-framework/presets/UserSettingsContent.h"
 #include "orvenna/house-ads/view/GameListDialog.h"
 #include "orvenna/privacy/DefaultPrivacySettingsHandler.h"
 #include "orvenna/privacy/GDPRService.h"
@@ -166,7 +168,11 @@ void FooterContent::UpdateLayout() {
     bool any = false;
     for (Engine::Text* caption : captions) {
         if (!caption->Owner().ActiveInHierarchy()) continue;
-        widest = std::max(widest, caption->PreferredWidth());
+        // A caption stretched inside its button with a margin keeps that margin.
+        float margin = 0;
+        if (auto* rect = dynamic_cast<Engine::LayoutRect*>(&caption->Owner().GetTransform()))
+            margin = std::max(0.0f, -rect->SizeDelta().x);
+        widest = std::max(widest, caption->PreferredWidth() + margin);
         any = true;
     }
     // With no caption showing there is nothing to measure; the grid keeps its cells.
@@ -191,6 +197,13 @@ void FooterContent::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("customerSupportButton", customerSupportButton_);
     fields.Field("copyrightText", copyrightText_);
     fields.Field("appVersionText", appVersionText_);
+}
+
+void FooterContent::OnImplemented(View::UI::TableViewCell& cell, UserSettingsContent& content) {
+    SettingsCellContent::OnImplemented(cell, content);
+    onClicked_.AsObservable()
+        .Subscribe([&content](const std::string& key) { content.Clicked(key); })
+        .AddTo(*this);
 }
 
 }  // namespace Orvenna::GameFramework::Presets

@@ -37,6 +37,7 @@ public:
     Engine::SceneObject* Element(FooterContentType type) const;
 
     void Update() override;
+    void OnImplemented(View::UI::TableViewCell& cell, UserSettingsContent& content) override;
     void OnDestroy() override;
     void DescribeFields(Engine::FieldVisitor& fields) override;
 

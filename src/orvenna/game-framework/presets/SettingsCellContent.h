@@ -10,9 +10,12 @@
 
 namespace Orvenna::View::UI {
 class Dialog;
-}
+class TableViewCell;
+}  // namespace Orvenna::View::UI
 
 namespace Orvenna::GameFramework::Presets {
+
+class UserSettingsContent;
 
 // One row of the user settings dialog. A row knows its own setting: its entry key names the
 // value it shows ("BGM", "Language", ...), and its settings key, when it has one, is where the
@@ -31,6 +34,10 @@ public:
     Engine::Observable<View::UI::Dialog*> OnChildDialogClosedAsObservable() const {
         return onChildDialogClosed_.AsObservable();
     }
+
+    // Called on each copy placed in a table cell: from then on the content hears what this copy
+    // reports, for as long as the copy lives.
+    virtual void OnImplemented(View::UI::TableViewCell& cell, UserSettingsContent& content);
 
     void Awake() override { OnCreated(); }
     void Start() override { OnStarted(); }

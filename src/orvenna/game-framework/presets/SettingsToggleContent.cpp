@@ -1,6 +1,8 @@
 #include "orvenna/game-framework/presets/SettingsToggleContent.h"
 
+#include "engine/reactive/Subscription.h"
 #include "orvenna/game-framework/RequireService.h"
+#include "orvenna/game-framework/presets/UserSettingsContent.h"
 #include "orvenna/settings/SettingsService.h"
 #include "orvenna/view/ui/ToggleButton.h"
 
@@ -39,6 +41,14 @@ void SettingsToggleContent::OnToggled(bool /*enabled*/) {
 
 void SettingsToggleContent::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("button", button_);
+}
+
+void SettingsToggleContent::OnImplemented(View::UI::TableViewCell& cell,
+                                          UserSettingsContent& content) {
+    SettingsCellContent::OnImplemented(cell, content);
+    onToggled_.AsObservable()
+        .Subscribe([&content](const std::string& key) { content.Toggled(key); })
+        .AddTo(*this);
 }
 
 }  // namespace Orvenna::GameFramework::Presets

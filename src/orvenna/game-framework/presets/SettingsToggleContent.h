@@ -18,6 +18,7 @@ public:
         return onToggled_.AsObservable();
     }
 
+    void OnImplemented(View::UI::TableViewCell& cell, UserSettingsContent& content) override;
     void OnDestroy() override;
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
