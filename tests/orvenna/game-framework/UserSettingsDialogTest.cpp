@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/reactive/MessageBroker.h"
 #include "engine/scene/RunTitleSettings.h"
 #include "orvenna/av/AudioService.h"
+#include "orvenna/game-framework/presets/LanguageChanged.h"
+#include "orvenna/game-framework/presets/LanguageSetting.h"
 #include "orvenna/game-framework/presets/UserSettingsDialog.h"
+#include "orvenna/localize/view/Pickers.h"
 #include "orvenna/view/ui/TableView.h"
 #include "orvenna/view/ui/ToggleButton.h"
 #include "support/orvenna/LocalizedDialogFixture.h"
@@ -62,7 +66,7 @@ TEST_F(UserSettingsDialogTest, TheTitlesListPicksTheRowsInTemplateOrder) {
     };
     const Case cases[] = {
         {R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"])",
-         {"BGM", "SE", "Vibrate", "PushNotifications", "Footer"}},
+         {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Footer"}},
         {R"(["Footer", "Vibrate", "BGM", "AdFree"])", {"BGM", "Vibrate", "Footer"}},
         {R"(["BGM", "Nonsense"])", {}},
     };
@@ -104,11 +108,41 @@ TEST_F(UserSettingsDialogTest, EveryLanguageShowsTheDialogWithNoClippedText) {
     for (const char* language : {"en", "ja", "zh-Hans", "zh-Hant", "ko"}) {
         SCOPED_TRACE(language);
         UseLanguage(language);
-        UseRows(R"(["BGM", "SE", "Vibrate", "PushNotifications", "Footer"])");
+        UseRows(R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Footer"])");
         UserSettingsDialog& dialog = ShowDialog();
         EXPECT_THAT(ClippedTexts(dialog.Owner(), *dialog.Body()), IsEmpty());
         Shot(std::string("settings-dialog-") + language);
         dialog.Close();
         RunFor(1);
     }
+}
+
+TEST_F(UserSettingsDialogTest,
+       TheLanguageRowNamesTheLanguageAndReloadsTheTextsWhenThePickerCloses) {
+    UseLanguage("ja");
+    UseRows(R"(["Language", "Footer"])");
+    UserSettingsDialog& dialog = ShowDialog();
+    auto* table =
+        Testing::Find(dialog.Owner(), "Body/Table")->GetComponent<Orvenna::View::UI::TableView>();
+    Engine::SceneObject* row = &table->GetCellAtIndex(0)->Owner();
+    auto* current = row->GetComponentInChildren<Orvenna::GameFramework::Presets::LanguageSetting>();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(Testing::Find(current->Owner(), "Button/Current")->GetComponent<Engine::Text>()->text,
+              "日本語");
+    int changes = 0;
+    auto heard = Engine::MessageBroker::Default()
+                     .Receive<Orvenna::GameFramework::Presets::LanguageChanged>()
+                     .Subscribe([&changes](const auto&) { ++changes; });
+    std::vector<std::string> clicked;
+    auto clicks = dialog.OnClickedAsObservable().Subscribe(
+        [&clicked](const std::string& key) { clicked.push_back(key); });
+    TapAt(Testing::CenterOf(*Testing::Find(current->Owner(), "Button")));
+    RunFor(1);
+    auto* picker = Open<Orvenna::Localize::View::LanguageDialog>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_THAT(clicked, ElementsAre("Language"));
+    EXPECT_EQ(changes, 0);
+    picker->Close();
+    RunFor(1);
+    EXPECT_EQ(changes, 1) << "closing without a choice still reloads the texts";
 }

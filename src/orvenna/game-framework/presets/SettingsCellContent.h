@@ -39,6 +39,8 @@ public:
     // reports, for as long as the copy lives.
     virtual void OnImplemented(View::UI::TableViewCell& cell, UserSettingsContent& content);
 
+    void NotifyChildDialogClosed(View::UI::Dialog* dialog) { onChildDialogClosed_.OnNext(dialog); }
+
     void Awake() override { OnCreated(); }
     void Start() override { OnStarted(); }
 
