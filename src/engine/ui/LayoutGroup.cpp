@@ -144,7 +144,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         for (LayoutRect* child : Children()) {
             float min, preferred, flexible;
             ChildSizes(*child, axis, control, expand, min, preferred, flexible);
-            const float required = std::clamp(inner, min, flexible > 0 ? size : preferred);
+            // A child whose minimum exceeds the room (or its preferred size) keeps its minimum.
+            const float required =
+                std::clamp(inner, min, std::max(min, flexible > 0 ? size : preferred));
             const float start = StartOffset(axis, required);
             if (control) {
                 SetChildAlongAxis(*child, axis, start, required);

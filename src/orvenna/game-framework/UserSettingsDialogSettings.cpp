@@ -13,7 +13,21 @@ constexpr std::array<std::string_view, 10> kNames = {
     "Orvenna",       "Facebook",        "Twitter",   "Instagram",  "TermsOfService",
     "PrivacyPolicy", "CustomerSupport", "Copyright", "AppVersion", "PrivacySettings"};
 
+constexpr std::array<std::string_view, 8> kRowNames = {
+    "BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "AdFree", "Footer"};
+
 }  // namespace
+
+std::optional<std::vector<std::string>> UserSettingsDialogSettings::EnabledUserSettingsTypes() {
+    if (!Engine::HasRunTitleSettings()) return std::nullopt;
+    const auto& settings = Engine::RunTitleSettings();
+    if (!settings.Has(kSettings, "EnabledUserSettingsTypes")) return std::nullopt;
+    std::vector<std::string> names = settings.GetStringList(kSettings, "EnabledUserSettingsTypes");
+    for (const std::string& name : names) {
+        if (std::ranges::find(kRowNames, name) == kRowNames.end()) return std::nullopt;
+    }
+    return names;
+}
 
 std::optional<FooterContentType> ParseFooterContentType(std::string_view name) {
     const auto found = std::ranges::find(kNames, name);

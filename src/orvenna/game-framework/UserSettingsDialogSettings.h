@@ -33,6 +33,9 @@ public:
     // None when the title names no list, or when one of its entries is not an element's name:
     // then the footer's own content stands.
     static std::optional<std::vector<FooterContentType>> EnabledFooterContentTypes();
+    // The names of the settings rows to build ("BGM", "SE", ...), as the title lists them; none
+    // when it lists none, or when one entry is not a row's name.
+    static std::optional<std::vector<std::string>> EnabledUserSettingsTypes();
     static bool IsFooterContentEnabled(FooterContentType type);
     // Empty when the title gives none.
     static std::string CopyrightYear();

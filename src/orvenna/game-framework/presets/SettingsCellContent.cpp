@@ -1,0 +1,18 @@
+#include "orvenna/game-framework/presets/SettingsCellContent.h"
+
+#include "engine/reactive/Subscription.h"
+#include "orvenna/game-framework/presets/UserSettingsContent.h"
+
+namespace Orvenna::GameFramework::Presets {
+
+void SettingsCellContent::OnImplemented(View::UI::TableViewCell& /*cell*/,
+                                        UserSettingsContent& content) {
+    onChildDialogShown_.AsObservable()
+        .Subscribe([&content](View::UI::Dialog* dialog) { content.ChildDialogShown(dialog); })
+        .AddTo(*this);
+    onChildDialogClosed_.AsObservable()
+        .Subscribe([&content](View::UI::Dialog* dialog) { content.ChildDialogClosed(dialog); })
+        .AddTo(*this);
+}
+
+}  // namespace Orvenna::GameFramework::Presets

@@ -1,0 +1,148 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/reactive/MessageBroker.h"
+#include "engine/scene/RunTitleSettings.h"
+#include "orvenna/av/AudioService.h"
+#include "orvenna/game-framework/presets/LanguageChanged.h"
+#include "orvenna/game-framework/presets/LanguageSetting.h"
+#include "orvenna/game-framework/presets/UserSettingsDialog.h"
+#include "orvenna/localize/view/Pickers.h"
+#include "orvenna/view/ui/TableView.h"
+#include "orvenna/view/ui/ToggleButton.h"
+#include "support/orvenna/LocalizedDialogFixture.h"
+
+using Orvenna::Base::Service::ServiceLocator;
+using Orvenna::GameFramework::Presets::SettingsCellContent;
+using Orvenna::GameFramework::Presets::UserSettingsDialog;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class UserSettingsDialogTest : public Testing::LocalizedDialogFixture {
+protected:
+    void UseRows(const std::string& list) {
+        Engine::InstallRunTitleSettings(
+            std::make_unique<Engine::TitleSettings>(Engine::TitleSettings::FromText(
+                Testing::LocalizeRun::Settings(
+                    R"(, "UserSettingsDialogSettings": {"CopyrightYear": "2021",
+                         "EnabledUserSettingsTypes": )" +
+                    list + "}"),
+                "settings.json")));
+    }
+    UserSettingsDialog& ShowDialog() {
+        Engine::Handle<UserSettingsDialog> dialog = Load<UserSettingsDialog>();
+        if (!dialog) {
+            try {
+                Engine::Instantiate("Dialog/Settings/UserSettingsDialog");
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            throw std::runtime_error("no settings dialog");
+        }
+        dialog->Show();
+        RunFor(1);
+        return *dialog;
+    }
+    static std::vector<std::string> Keys(UserSettingsDialog& dialog) {
+        std::vector<std::string> keys;
+        for (SettingsCellContent* row : dialog.Content()->Prototypes())
+            keys.push_back(row->EntryKey());
+        return keys;
+    }
+};
+
+}  // namespace
+
+TEST_F(UserSettingsDialogTest, TheTitlesListPicksTheRowsInTemplateOrder) {
+    struct Case {
+        std::string list;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"])",
+         {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Footer"}},
+        {R"(["Footer", "Vibrate", "BGM", "AdFree"])", {"BGM", "Vibrate", "Footer"}},
+        {R"(["BGM", "Nonsense"])", {}},
+    };
+    UseLanguage("en");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        UseRows(c.list);
+        UserSettingsDialog& dialog = ShowDialog();
+        EXPECT_EQ(Keys(dialog), c.keys);
+        auto* table = Testing::Find(dialog.Owner(), "Body/Table")
+                          ->GetComponent<Orvenna::View::UI::TableView>();
+        EXPECT_EQ(table->CellCount(), static_cast<int>(c.keys.size()));
+        dialog.Close();
+        RunFor(1);
+    }
+}
+
+TEST_F(UserSettingsDialogTest, TheMusicSwitchInACellStoresAndReportsItsKey) {
+    UseLanguage("en");
+    UseRows(R"(["BGM", "SE", "Footer"])");
+    ServiceLocator::Get<Orvenna::AV::AudioSettingsService>()->SetBGMVolume(0);
+    UserSettingsDialog& dialog = ShowDialog();
+    std::vector<std::string> toggled;
+    auto subscription = dialog.OnToggledAsObservable().Subscribe(
+        [&toggled](const std::string& key) { toggled.push_back(key); });
+    auto* table =
+        Testing::Find(dialog.Owner(), "Body/Table")->GetComponent<Orvenna::View::UI::TableView>();
+    auto* toggle =
+        table->GetCellAtIndex(0)->Owner().GetComponentInChildren<Orvenna::View::UI::ToggleButton>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->IsOn()) << "stored silence shows off";
+    TapAt(Testing::CenterOf(toggle->Owner()));
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_THAT(toggled, ElementsAre("BGM"));
+    EXPECT_EQ(ServiceLocator::Get<Orvenna::AV::AudioSettingsService>()->GetBGMVolume(), 1.0f);
+}
+
+TEST_F(UserSettingsDialogTest, EveryLanguageShowsTheDialogWithNoClippedText) {
+    for (const char* language : {"en", "ja", "zh-Hans", "zh-Hant", "ko"}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        UseRows(R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Footer"])");
+        UserSettingsDialog& dialog = ShowDialog();
+        EXPECT_THAT(ClippedTexts(dialog.Owner(), *dialog.Body()), IsEmpty());
+        Shot(std::string("settings-dialog-") + language);
+        dialog.Close();
+        RunFor(1);
+    }
+}
+
+TEST_F(UserSettingsDialogTest,
+       TheLanguageRowNamesTheLanguageAndReloadsTheTextsWhenThePickerCloses) {
+    UseLanguage("ja");
+    UseRows(R"(["Language", "Footer"])");
+    UserSettingsDialog& dialog = ShowDialog();
+    auto* table =
+        Testing::Find(dialog.Owner(), "Body/Table")->GetComponent<Orvenna::View::UI::TableView>();
+    Engine::SceneObject* row = &table->GetCellAtIndex(0)->Owner();
+    auto* current = row->GetComponentInChildren<Orvenna::GameFramework::Presets::LanguageSetting>();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(Testing::Find(current->Owner(), "Button/Current")->GetComponent<Engine::Text>()->text,
+              "日本語");
+    int changes = 0;
+    auto heard = Engine::MessageBroker::Default()
+                     .Receive<Orvenna::GameFramework::Presets::LanguageChanged>()
+                     .Subscribe([&changes](const auto&) { ++changes; });
+    std::vector<std::string> clicked;
+    auto clicks = dialog.OnClickedAsObservable().Subscribe(
+        [&clicked](const std::string& key) { clicked.push_back(key); });
+    TapAt(Testing::CenterOf(*Testing::Find(current->Owner(), "Button")));
+    RunFor(1);
+    auto* picker = Open<Orvenna::Localize::View::LanguageDialog>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_THAT(clicked, ElementsAre("Language"));
+    EXPECT_EQ(changes, 0);
+    picker->Close();
+    RunFor(1);
+    EXPECT_EQ(changes, 1) << "closing without a choice still reloads the texts";
+}
