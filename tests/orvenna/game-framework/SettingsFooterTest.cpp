@@ -143,3 +143,16 @@ TEST_F(SettingsFooterTest, TheLegalButtonsTakeTheWidthOfTheLongestShownCaption) 
                              dynamic_cast<Engine::LayoutRect&>(rootCanvas->Owner().GetTransform())),
                 IsEmpty());
 }
+
+TEST_F(SettingsFooterTest, TheAccountAndTermsButtonsOpenTheirPages) {
+    FooterContent& footer = MakeFooter(kTitleList);
+    RunFor(0.5);
+    for (const char* button : {"Accounts/FriendsButton", "Accounts/BirdButton",
+                               "Accounts/CameraButton", "Terms/TermsOfServiceButton"}) {
+        const std::size_t before = run.opened.size();
+        Tap(footer, button);
+        RunFor(0.2);
+        EXPECT_EQ(run.opened.size(), before + 1) << button << " opened nothing";
+    }
+    EXPECT_TRUE(run.Rig().Errors().empty());
+}

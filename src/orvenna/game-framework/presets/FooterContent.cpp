@@ -1,5 +1,8 @@
 #include "orvenna/game-framework/presets/FooterContent.h"
 
+#include "orvenna/game-framework/membership/AgreementService.h"
+#include "orvenna/game-framework/membership/OfficialAccountService.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -111,8 +114,20 @@ void FooterContent::OnButton(FooterContentType type) {
         case FooterContentType::Orvenna:
             LoadAndShow<HouseAds::View::GameListDialog>().Forget();
             break;
+        case FooterContentType::Facebook:
+            RequireService<OfficialAccountService>().Oepn(OfficialAccountType::FACEBOOK);
+            break;
+        case FooterContentType::Twitter:
+            RequireService<OfficialAccountService>().Oepn(OfficialAccountType::TWITTER);
+            break;
+        case FooterContentType::Instagram:
+            RequireService<OfficialAccountService>().Oepn(OfficialAccountType::INSTAGRAM);
+            break;
+        case FooterContentType::TermsOfService:
+            RequireService<AgreementService>().OpenTermsOfServicePage();
+            break;
         case FooterContentType::PrivacyPolicy:
-            RequireService<Privacy::PrivacySettingsService>().OpenPrivacyPolicyPage();
+            RequireService<AgreementService>().OpenPrivacyPolicyPage();
             break;
         case FooterContentType::CustomerSupport:
             LoadAndShow<Support::View::SupportDialog>().Forget();
