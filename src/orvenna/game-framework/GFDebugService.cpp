@@ -19,7 +19,9 @@
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/base/debug-menu/DebugMenuService.h"
 #include "orvenna/firebase/FirebaseRemoteConfigService.h"
+#include "orvenna/game-framework/GFAddressRegistryService.h"
 #include "orvenna/game-framework/GFAdsService.h"
+#include "orvenna/game-framework/GFAppIconTextureLoader.h"
 #include "orvenna/game-framework/RequireService.h"
 #include "orvenna/view/ui/DefaultDialogMaster.h"
 #include "orvenna/view/ui/Dialog.h"
@@ -138,8 +140,24 @@ Engine::Task<> GFDebugService::ShowDialogByAddressAsync(std::string address) {
         co_return;
     }
     Engine::OnDestroyAsObservable(*dialog).Subscribe([handle] { handle.Release(); }).AddTo(*dialog);
+    SubscribeForAppIconTextureLoaded(*dialog);
     SubscribeForDestroyOnClosed(*dialog);
     dialog->Show();
+}
+
+void GFDebugService::SubscribeForAppIconTextureLoaded(View::UI::Dialog& dialog) {
+    auto* applier = dynamic_cast<View::IAppIconTextureApplier*>(&dialog);
+    if (!applier) return;
+    auto loader = std::make_shared<GFAppIconTextureLoader>();
+    loader->SetIconTextureAddress(
+        RequireService<GFAddressRegistryService>().AppIconTextureAddress());
+    dialog.SetAssetsLoader(loader);
+    Engine::Handle<View::UI::Dialog> target(&dialog);
+    dialog.OnAssetsLoadedAsObservable()
+        .Subscribe([target, applier, loader](Engine::Unit) {
+            if (target) applier->ApplyTexture(loader->IconTexture());
+        })
+        .AddTo(dialog);
 }
 
 void GFDebugService::SubscribeForDestroyOnClosed(View::UI::Dialog& dialog) {

@@ -32,14 +32,18 @@ public:
     // The title's address table; null when it registered none.
     const AddressTableRegistry::Table* GetAddressToName() const;
     // Makes the template at `address` under the scene's UI canvas (the debug canvas when there is
-    // none), shows its dialog and destroys it shortly after it closes. A template that does not
-    // load or holds no dialog is logged and ends the task quietly.
+    // none), shows its dialog (with the application's icon when it shows one) and destroys it
+    // shortly after it closes. A template that does not load or holds no dialog is logged and ends
+    // the task quietly.
     Engine::Task<> ShowDialogByAddressAsync(std::string address);
 
     bool IsInitializing() const { return isInitializing_; }
     bool IsInitialized() const { return isInitialized_; }
 
 private:
+    // Gives a dialog that shows the application's icon its own icon loader, and the icon once
+    // the dialog's assets are loaded.
+    static void SubscribeForAppIconTextureLoaded(View::UI::Dialog& dialog);
     static void SubscribeForDestroyOnClosed(View::UI::Dialog& dialog);
 
     bool isInitializing_ = false;

@@ -4,10 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/async/Tasks.h"
+#include "engine/scene/RunPreferences.h"
 #include "orvenna/base/Debug.h"
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/base/debug-menu/DebugMenuService.h"
+#include "orvenna/firebase/FirebaseRemoteConfigService.h"
 #include "orvenna/game-framework/AddressTableRegistry.h"
+#include "orvenna/game-framework/GFAddressRegistryService.h"
 #include "orvenna/game-framework/GFDebugService.h"
 #include "orvenna/view/ui/Dialog.h"
 #include "orvenna/view/ui/DialogService.h"
@@ -77,6 +80,7 @@ TEST_F(DebugPagesTest, BrowserOpensEveryDialogOfTheMaster) {
     std::vector<std::string> failures;
     const int unobserved = Engine::Tasks::UnobservedException().Subscribe(
         [&](std::exception_ptr) { failures.push_back("an unobserved failure"); });
+    int iconDialogs = 0;
     for (const auto& item : *entries) {
         SCOPED_TRACE(item->Name());
         const size_t before = rootCanvas->Owner().Children().size();
@@ -89,12 +93,22 @@ TEST_F(DebugPagesTest, BrowserOpensEveryDialogOfTheMaster) {
                 opened = dialog;
         ASSERT_NE(opened, nullptr);
         EXPECT_TRUE(opened->IsShowing());
+        if (dynamic_cast<Orvenna::View::IAppIconTextureApplier*>(opened)) {
+            auto* icon =
+                dynamic_cast<Orvenna::View::IIconTextureLoader*>(opened->AssetsLoader().get());
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->IconTextureAddress(),
+                      ServiceLocator::Get<Orvenna::GameFramework::GFAddressRegistryService>()
+                          ->AppIconTextureAddress());
+            ++iconDialogs;
+        }
         opened->Close();
         RunFor(1);
         EXPECT_EQ(rootCanvas->Owner().Children().size(), before);
     }
     Engine::Tasks::UnobservedException().Unsubscribe(unobserved);
     EXPECT_THAT(failures, IsEmpty());
+    EXPECT_GT(iconDialogs, 0);
 }
 
 // A second build adds no page twice; the switches keep their keys and defaults.
@@ -123,6 +137,24 @@ TEST_F(DebugPagesTest, PagesAreBuiltOnceWithTheirSwitches) {
     auto* useRemote = dynamic_cast<DebugMenu::ToggleItem*>((*remote)[0].get());
     ASSERT_NE(useRemote, nullptr);
     EXPECT_TRUE(useRemote->IsOn());
+}
+
+// The remote-data switch reaches the back-end only when changed in the menu, and is stored as 1
+// or 0.
+TEST_F(DebugPagesTest, RemoteDataSwitchReachesTheBackEndAndIsStored) {
+    Build();
+    auto* remote = Page(GFDebugService::kRemoteConfigMenuName);
+    ASSERT_NE(remote, nullptr);
+    auto& backEnd =
+        *ServiceLocator::Get<Orvenna::Firebase::RemoteConfig::FirebaseRemoteConfigService>();
+    const char* key = "orvenna_debug_use_remote_data";
+    EXPECT_EQ(Engine::RunPreferences().GetInt(key, -1), -1);
+    (*remote)[0]->Activate(false);
+    EXPECT_FALSE(backEnd.UseRemoteData);
+    EXPECT_EQ(Engine::RunPreferences().GetInt(key, -1), 0);
+    (*remote)[0]->Activate(true);
+    EXPECT_TRUE(backEnd.UseRemoteData);
+    EXPECT_EQ(Engine::RunPreferences().GetInt(key, -1), 1);
 }
 
 }  // namespace
