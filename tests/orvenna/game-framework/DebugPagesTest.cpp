@@ -157,4 +157,13 @@ TEST_F(DebugPagesTest, RemoteDataSwitchReachesTheBackEndAndIsStored) {
     EXPECT_EQ(Engine::RunPreferences().GetInt(key, -1), 1);
 }
 
+// Outside debug builds nothing is built, and a later call does nothing either.
+TEST_F(DebugPagesTest, ReleaseBuildsGetNoPages) {
+    Orvenna::Debug::SetDebugBuild(false);
+    Build();
+    EXPECT_FALSE(Pages().IsInitialized());
+    EXPECT_EQ(Count(GFDebugService::kDialogMenuName), 0);
+    EXPECT_EQ(Count(GFDebugService::kAdsMenuName), 0);
+}
+
 }  // namespace
