@@ -33,7 +33,7 @@ using Base::DebugMenu::DebugConfigData;
 using Base::DebugMenu::DebugMenuService;
 using Menu = Base::DebugMenu::DebugMenu;
 
-Engine::Task<> GFDebugService::InitializeAsync() {
+Engine::Task<> GFDebugService::InitailzieAsync() {
     if (isInitialized_ || isInitializing_ || !Debug::isDebugBuild()) co_return;
     isInitializing_ = true;
     co_await AddGFRegisteredDialogMenuAsync();

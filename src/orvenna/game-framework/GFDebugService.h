@@ -26,7 +26,7 @@ public:
     // Builds the pages; nothing outside debug builds, when built, or while building. A failure
     // (no default dialog loader, a master that does not load) faults the task and leaves the
     // service marked as building, so later calls do nothing.
-    Engine::Task<> InitializeAsync();
+    Engine::Task<> InitailzieAsync();
     Engine::Task<> AddGFRegisteredDialogMenuAsync();
     void AddGFMenu();
     // The title's address table; null when it registered none.

@@ -51,7 +51,7 @@ protected:
         return nullptr;
     }
     void Build() {
-        auto task = Pages().InitializeAsync();
+        auto task = Pages().InitailzieAsync();
         Await(task);
         ASSERT_TRUE(task.IsCompletedSuccessfully());
     }
