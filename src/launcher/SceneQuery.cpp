@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <regex>
 
+#include "engine/core/TypeName.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/Button.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
+#include "orvenna/view/ui/DialogBase.h"
 
 namespace Launcher {
 namespace {
@@ -60,10 +63,32 @@ const Engine::SceneObject* WidgetOf(const Engine::Graphic& graphic) {
     return graphic.raycastTarget ? &graphic.Owner() : nullptr;
 }
 
+// Dialogs on screen, showing or sliding in or out, by their class's own name.
+void CollectDialogs(const Engine::SceneObject& object, std::vector<std::string>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+        if (!component->IsActiveAndEnabled()) continue;
+        if (const auto* dialog =
+                dynamic_cast<const Orvenna::View::UI::DialogBase*>(component.get())) {
+            const std::string name = Engine::TypeName(typeid(*dialog));
+            out.push_back(
+                name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1));
+        }
+    }
+    for (const auto& child : object.Children()) CollectDialogs(*child, out);
+}
+
 }  // namespace
 
 SceneSnapshot TakeSnapshot() {
     SceneSnapshot snapshot;
+    Engine::SceneManager& scenes = Engine::Runtime::Current().Scenes();
+    for (int i = 0; i < scenes.SceneCount(); ++i) {
+        for (const auto& root : scenes.GetSceneAt(i).RootObjects())
+            CollectDialogs(*root, snapshot.dialogs);
+    }
+    for (const auto& root : scenes.PersistentScene().RootObjects())
+        CollectDialogs(*root, snapshot.dialogs);
     std::vector<const Engine::SceneObject*> buttons;
     for (Engine::Graphic* graphic : VisibleGraphics()) {
         if (auto* text = dynamic_cast<Engine::Text*>(graphic); text && !text->GetText().empty()) {

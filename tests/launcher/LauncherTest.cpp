@@ -240,3 +240,18 @@ TEST(DriverTapTest, TapFindsAWidgetByNameOrCaptionAndStateListsWhatIsShowing) {
 }
 
 }  // namespace
+
+#include "orvenna/view/ui/MessageDialog.h"
+
+namespace {
+
+TEST_F(DriverTest, StateNamesTheDialogsOnTheScreenByClass) {
+    EXPECT_TRUE(Ask("state")["dialogs"].empty());
+    auto& object = Engine::SceneObject::Create("Message");
+    object.AddComponent<Orvenna::View::UI::MessageDialog>();
+    EXPECT_EQ(Ask("state")["dialogs"], nlohmann::json::array({"MessageDialog"}));
+    object.SetActive(false);
+    EXPECT_TRUE(Ask("state")["dialogs"].empty()) << "a hidden object's dialog is not on the screen";
+}
+
+}  // namespace
