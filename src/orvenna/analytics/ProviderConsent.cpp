@@ -25,7 +25,8 @@ void ProviderConsent::Subscribe(Engine::Component& owner,
 void ProviderConsent::SubscribeForEvents(Engine::Component& owner,
                                          const AnalyticsEventFilter& filter,
                                          std::function<void(const PlainEvent&)> plain,
-                                         std::function<void(const IntEvent&)> integer) {
+                                         std::function<void(const IntEvent&)> integer,
+                                         std::function<void(const PurchaseEvent&)> purchase) {
     auto* hub = Base::Service::ServiceLocator::Get<AnalyticsService>();
     if (!hub) throw Engine::InvalidOperationException("The analytics hub could not be made.");
     hub->OnEventRequestedAsObservable()
@@ -36,6 +37,9 @@ void ProviderConsent::SubscribeForEvents(Engine::Component& owner,
         .Where([&filter](const IntEvent& e) { return filter.FilterEvents(e); })
         .Subscribe(std::move(integer))
         .AddTo(owner);
+    // Purchases are not filtered: only the attribution SDKs take them.
+    if (purchase)
+        hub->OnEventWithPurchaseInfoAsObservable().Subscribe(std::move(purchase)).AddTo(owner);
 }
 
 void ProviderConsent::WhenPrepared(Engine::Component& owner, std::function<void()> send) {

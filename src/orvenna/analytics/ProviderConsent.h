@@ -28,7 +28,8 @@ public:
     // senders, for the owner's lifetime.
     static void SubscribeForEvents(Engine::Component& owner, const AnalyticsEventFilter& filter,
                                    std::function<void(const PlainEvent&)> plain,
-                                   std::function<void(const IntEvent&)> integer);
+                                   std::function<void(const IntEvent&)> integer,
+                                   std::function<void(const PurchaseEvent&)> purchase = {});
 
     // The attribution SDKs' pause rule: a resume after a pause runs `reconnect` again; a resume
     // without a pause does nothing.

@@ -25,12 +25,8 @@ void TenjinService::Initialize() {
     Analytics::ProviderConsent::SubscribeForEvents(
         *this, AnalyticsEventFilterSettings::Filter(),
         [this](const Analytics::PlainEvent& e) { SendEvent(e->Name()); },
-        [this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); });
-    auto* hub = Base::Service::ServiceLocator::Get<Analytics::AnalyticsService>();
-    hub->OnEventWithPurchaseInfoAsObservable()
-        .Subscribe(
-            [this](const Analytics::PurchaseEvent& e) { SendTransaction(e->Name(), e->Value()); })
-        .AddTo(*this);
+        [this](const Analytics::IntEvent& e) { SendEvent(e->Name(), e->Value()); },
+        [this](const Analytics::PurchaseEvent& e) { SendTransaction(e->Name(), e->Value()); });
     isInitialized_ = true;
 }
 
