@@ -62,6 +62,27 @@ inline glm::vec2 CenterOf(Engine::SceneObject& object) {
     return dynamic_cast<Engine::LayoutRect&>(object.GetTransform()).WorldRect().Center();
 }
 
+// A press and a release over two frames at a point in screen pixels.
+inline void TapAt(TestRuntime& rig, glm::vec2 at) {
+    Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Down, at);
+    rig.Frame();
+    Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Up, at);
+    rig.Frame();
+}
+
+// A tap on the middle of the object at `path` under a dialog.
+inline void TapIn(TestRuntime& rig, Engine::Component& dialog, const std::string& path) {
+    Engine::SceneObject* target = Find(dialog.Owner(), path);
+    ASSERT_NE(target, nullptr) << path;
+    TapAt(rig, CenterOf(*target));
+}
+
+// The back key, and the frame that sees it.
+inline void PressBack(TestRuntime& rig) {
+    Engine::Input::Current().QueueBack();
+    rig.Frame();
+}
+
 inline Orvenna::View::UI::DialogService& Dialogs() {
     return *Orvenna::Base::Service::ServiceLocator::Get<Orvenna::View::UI::DialogService>();
 }
@@ -87,22 +108,9 @@ protected:
         EXPECT_TRUE(task.IsCompletedSuccessfully());
         return task.IsCompletedSuccessfully() ? task.Result() : Engine::Handle<T>();
     }
-    // A press and a release over two frames at a point in screen pixels.
-    void TapAt(glm::vec2 at) {
-        Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Down, at);
-        Frame();
-        Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Up, at);
-        Frame();
-    }
-    void Tap(Engine::Component& dialog, const std::string& path) {
-        Engine::SceneObject* target = Find(dialog.Owner(), path);
-        ASSERT_NE(target, nullptr) << path;
-        TapAt(CenterOf(*target));
-    }
-    void Back() {
-        Engine::Input::Current().QueueBack();
-        Frame();
-    }
+    void TapAt(glm::vec2 at) { Testing::TapAt(Rig(), at); }
+    void Tap(Engine::Component& dialog, const std::string& path) { TapIn(Rig(), dialog, path); }
+    void Back() { PressBack(Rig()); }
     void Frame() { Rig().Frame(); }
     void Frames(int count) { Rig().Frames(count); }
     void RunFor(double seconds) { Rig().RunFor(seconds); }

@@ -60,21 +60,9 @@ protected:
                 return dialog;
         return nullptr;
     }
-    void TapAt(glm::vec2 at) {
-        Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Down, at);
-        Frame();
-        Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Up, at);
-        Frame();
-    }
-    void Tap(Engine::Component& dialog, const std::string& path) {
-        Engine::SceneObject* target = Find(dialog.Owner(), path);
-        ASSERT_NE(target, nullptr) << path;
-        TapAt(CenterOf(*target));
-    }
-    void Back() {
-        Engine::Input::Current().QueueBack();
-        Frame();
-    }
+    void TapAt(glm::vec2 at) { Testing::TapAt(run.Rig(), at); }
+    void Tap(Engine::Component& dialog, const std::string& path) { TapIn(run.Rig(), dialog, path); }
+    void Back() { PressBack(run.Rig()); }
     void Frame() { run.Rig().Frame(); }
     void RunFor(double seconds) { run.Rig().RunFor(seconds); }
 
