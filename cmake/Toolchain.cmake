@@ -38,3 +38,7 @@ if(MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 add_link_options(-Wl,--as-needed)
+# Compressed line tables keep each of the many test programs small on disk; libbacktrace reads
+# them as they are.
+add_compile_options(-gz=zlib)
+add_link_options(-gz=zlib)
