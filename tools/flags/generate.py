@@ -1,5 +1,6 @@
 """Makes the "Locale" sprite atlas of country flags: generate.py OUTPUT_FOLDER writes
-pictures/Locale/Locale.png and Locale.atlas.json there.
+Packages/com.orvenna.localize.view/Runtime/Atlases/AutoRegistered/Locale.png and
+Locale.atlas.json there, where the framework looks for it.
 
 The flags are Debian's iso-flags-svg drawings (4:3), one for every country the title lists in
 assets/settings.json (LocaleSettings.SupportedLocales). Each is embedded whole as an image of
@@ -60,7 +61,8 @@ def main(output):
         })
     parts.append("</svg>")
 
-    folder = os.path.join(output, "pictures", "Locale")
+    folder = os.path.join(output, "Packages", "com.orvenna.localize.view", "Runtime", "Atlases",
+                          "AutoRegistered")
     os.makedirs(folder, exist_ok=True)
     with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="ascii") as f:
         f.write("".join(parts))

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Guarded.h"
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 
 namespace Engine {
@@ -15,6 +16,13 @@ TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Current() {
     return Runtime::Current().Static<TweenManager>();
+}
+
+void TweenManager::Initialize(const TweenSettings& settings) {
+    if (settings.recycleAllByDefault) {
+        throw NotSupportedException("Tweens are not pooled; recycling cannot be turned on.");
+    }
+    settings_ = settings;
 }
 
 void TweenManager::Add(std::shared_ptr<detail::TweenNode> node) {
@@ -65,12 +73,29 @@ void TweenManager::Advance(Phase phase) {
             node.fresh = false;
             delta = 0;
         }
-        const bool ok = RunGuarded([&] { node.Goto(node.position + delta * node.timeScale); });
-        // A tween whose setter throws would throw every frame: it ends here.
-        if (!ok || node.completed) node.Kill(false);
+        if (!Step(node, delta) || node.completed) node.Kill(false);
     }
     advancing_ = false;
     Compact();
+}
+
+// A tween whose callback throws would throw every frame: the caller ends it on false.
+bool TweenManager::Step(detail::TweenNode& node, double delta) {
+    try {
+        node.Goto(node.position + delta * node.timeScale);
+        return true;
+    } catch (...) {
+        if (!settings_.useSafeMode) {
+            node.Kill(false);
+            advancing_ = false;
+            Compact();
+            throw;
+        }
+        if (settings_.logBehaviour == TweenLogBehaviour::Default) {
+            Log::Exception(std::current_exception());
+        }
+    }
+    return false;
 }
 
 void TweenManager::Compact() {

@@ -9,6 +9,23 @@
 
 namespace Engine {
 
+enum class TweenLogBehaviour {
+    // A failure caught in safe mode is logged.
+    Default,
+    // Caught failures go unlogged.
+    Quiet,
+};
+
+// How the tweens of a run are treated; set once at start-up.
+struct TweenSettings {
+    // Tweens are never pooled: each belongs to its handles. Asking for pooling is refused.
+    bool recycleAllByDefault = false;
+    // On, a tween whose callback throws is killed and the failure stays inside the frame; off,
+    // the failure leaves the frame's tween pass (the tween is killed all the same).
+    bool useSafeMode = true;
+    TweenLogBehaviour logBehaviour = TweenLogBehaviour::Default;
+};
+
 // Advances the tweens of one run (a per-run static): at the phases they are set to, from the
 // frame scheduler. A frame's pass walks one list and allocates nothing once the list has grown
 // to its working size; tweens made during the pass join at its end.
@@ -22,6 +39,10 @@ public:
     // The manager of the running runtime, made on first use.
     static TweenManager& Current();
 
+    // Throws NotSupportedException when `settings` asks for pooling.
+    void Initialize(const TweenSettings& settings);
+    const TweenSettings& Settings() const { return settings_; }
+
     void Add(std::shared_ptr<detail::TweenNode> node);
     // Makes sure that tweens of `phase` are advanced.
     void UsePhase(Phase phase);
@@ -32,12 +53,14 @@ public:
 
 private:
     void Advance(Phase phase);
+    bool Step(detail::TweenNode& node, double delta);
     void Compact();
 
     std::vector<std::shared_ptr<detail::TweenNode>> tweens_;
     std::vector<std::shared_ptr<detail::TweenNode>> added_;
     std::array<bool, kPhaseCount> phases_{};
     bool advancing_ = false;
+    TweenSettings settings_;
 };
 
 }  // namespace Engine

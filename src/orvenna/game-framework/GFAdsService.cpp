@@ -3,8 +3,8 @@
 #include "engine/async/Tasks.h"
 #include "orvenna/ads/AdsService.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/game-framework/GFDialogService.h"
 #include "orvenna/game-framework/GFRemoteConfigService.h"
-#include "orvenna/game-framework/NetworkErrorDialog.h"
 #include "orvenna/game-framework/RequireService.h"
 #include "orvenna/max/AdsServiceMax.h"
 #include "orvenna/view/ui/DialogService.h"
@@ -68,7 +68,7 @@ void GFAdsService::SetSwitch(bool& field, bool value) {
 Engine::Task<bool> GFAdsService::ShowInterstitialAdIfPossible(std::string placement, bool force) {
     if (failShowAds_ || neverReadyAds_) co_return false;
     if (removeAds_) co_return true;
-    co_await ShowNetworkErrorDialogIfOffline();
+    co_await RequireService<GFDialogService>().ShowNetworkErrorDialogIfOffline();
     const bool shown =
         co_await AdService().ShowInterstitialAdIfPossible(std::move(placement), force);
     if (!shown) co_return false;
@@ -88,13 +88,6 @@ Engine::Task<bool> GFAdsService::ShowRewardedVideoAd(std::string placement) {
 
 Engine::Task<> GFAdsService::InitializeForATTAuthorizationAsync() {
     co_await Engine::Tasks::NextFrame();
-}
-
-Engine::Task<> GFAdsService::ShowNetworkErrorDialogIfOffline() {
-    if (!RemoteConfig().IsBlockOfflinePlay() || NetworkErrorDialog::IsConnected()) co_return;
-    auto dialog =
-        co_await RequireService<View::UI::DialogService>().LoadDialogAsync<NetworkErrorDialog>();
-    if (dialog) co_await dialog->ShowWhileOfflineAsync();
 }
 
 }  // namespace Orvenna::GameFramework

@@ -49,7 +49,6 @@ private:
     void SetSwitch(bool& field, bool value);
     // Waits for the next update; the tracking-authorization request has no counterpart here.
     static Engine::Task<> InitializeForATTAuthorizationAsync();
-    static Engine::Task<> ShowNetworkErrorDialogIfOffline();
     // Nothing happens when ad removal is purchased; the switch is the only way in.
     void SubscribeOnRemoveAdsPurchased() {}
 

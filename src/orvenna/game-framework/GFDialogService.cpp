@@ -6,8 +6,15 @@
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/game-framework/AppQuitDialog.h"
 #include "orvenna/game-framework/AppUpdateService.h"
+#include "orvenna/game-framework/GFAdsService.h"
+#include "orvenna/game-framework/GFRemoteConfigService.h"
+#include "orvenna/game-framework/NetworkErrorDialog.h"
 #include "orvenna/game-framework/RequireService.h"
 #include "orvenna/game-framework/UserSettingsDialogSettings.h"
+#include "orvenna/game-framework/membership/AgreementService.h"
+#include "orvenna/game-framework/presets/UserSettingsDialog.h"
+#include "orvenna/game-framework/review/ReviewRequester.h"
+#include "orvenna/game-framework/review/ReviewService.h"
 #include "orvenna/privacy/GDPRService.h"
 #include "orvenna/privacy/PrivacySettingsService.h"
 #include "orvenna/privacy/view/GDPRDialog.h"
@@ -27,6 +34,33 @@ Engine::Task<> GFDialogService::ShowDataPrivacyDialog() {
         co_return;
     co_await RequireService<Privacy::PrivacySettingsService>().ConfirmAsync(
         std::make_shared<Privacy::View::DataPrivacyNoticeConfirmer>());
+}
+
+Engine::Task<> GFDialogService::ShowTermOfUseDialogIfNeededAsync() {
+    co_await RequireService<AgreementService>().ConfirmAsync(
+        std::make_shared<AgreementConfirmer>());
+}
+
+Engine::Task<Engine::Handle<View::UI::Dialog>> GFDialogService::ShowSettingDialog() {
+    auto dialog = co_await RequireService<View::UI::DialogService>()
+                      .LoadDialogAsync<Presets::UserSettingsDialog>();
+    if (!dialog) co_return Engine::Handle<View::UI::Dialog>{};
+    dialog->Show();
+    co_return dialog.As<View::UI::Dialog>();
+}
+
+Engine::Task<> GFDialogService::ShowReviewDialogIfPossible() {
+    co_await RequireService<Review::ReviewService>().RequestAsync(
+        std::make_shared<Review::ReviewRequester>());
+}
+
+Engine::Task<> GFDialogService::ShowNetworkErrorDialogIfOffline() {
+    if (RequireService<GFAdsService>().RemoveAds()) co_return;
+    if (!RequireService<GFRemoteConfigService>().IsBlockOfflinePlay()) co_return;
+    if (NetworkErrorDialog::IsConnected()) co_return;
+    auto dialog =
+        co_await RequireService<View::UI::DialogService>().LoadDialogAsync<NetworkErrorDialog>();
+    if (dialog) co_await dialog->ShowWhileOffline();
 }
 
 Engine::Task<> GFDialogService::ShowAdFreeDialog() {

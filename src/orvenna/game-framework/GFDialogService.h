@@ -3,7 +3,12 @@
 #include <string>
 
 #include "engine/async/Task.h"
+#include "engine/scene/Handle.h"
 #include "orvenna/base/Service.h"
+
+namespace Orvenna::View::UI {
+class Dialog;
+}
 
 namespace Orvenna::GameFramework {
 
@@ -17,8 +22,18 @@ public:
     Engine::Task<> ShowGDPRDialogIfNeededAsync();
     // The data-privacy notice, when the settings footer offers the privacy settings.
     Engine::Task<> ShowDataPrivacyDialog();
+    // The terms of use, when the title's agreement settings ask for them.
+    Engine::Task<> ShowTermOfUseDialogIfNeededAsync();
+    // The user settings dialog, shown; null when one is open already or none can be loaded.
+    // Completes once the dialog has started to show, not when it closes.
+    Engine::Task<Engine::Handle<View::UI::Dialog>> ShowSettingDialog();
     // Completes at the next frame's update; shows nothing.
     Engine::Task<> ShowAdFreeDialog();
+    // The review request; the review service decides whether anything is shown.
+    Engine::Task<> ShowReviewDialogIfPossible();
+    // While ads are not removed, the remote configuration blocks offline play and the device is
+    // offline: the network-error dialog, shown again after each close until the device is online.
+    Engine::Task<> ShowNetworkErrorDialogIfOffline();
     // The forced update, without quitting after the store: never completes when an update is
     // needed.
     Engine::Task<> ShowAppUpdateDialogIfNeededAsync(std::string minVersion);

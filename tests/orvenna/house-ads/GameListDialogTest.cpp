@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         Platform::InstallRunUrlLauncher([](const std::vector<std::string>&) { return true; });
         auto atlas = Engine::AssetStore::Current().LoadNow<Engine::SpriteAtlas>(
-            "pictures/GameList/GameList");
+            "Packages/com.orvenna.house-ads.view/Runtime/Atlases/AutoRegistered/GameList");
         Engine::SpriteAtlasManager::Current().Register(atlas.Result());
     }
     void UseTitles(const std::string& list) {

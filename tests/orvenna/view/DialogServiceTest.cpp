@@ -257,8 +257,8 @@ namespace {
 // The kit's pictures also come as one atlas, "Dialog", for images bound by atlas and name: each
 // sprite has its picture's size and borders.
 TEST_F(DialogServiceTest, TheDialogAtlasHoldsTheKitWithItsBorders) {
-    auto atlas =
-        Engine::AssetStore::Current().LoadNow<Engine::SpriteAtlas>("pictures/Dialog/Dialog");
+    auto atlas = Engine::AssetStore::Current().LoadNow<Engine::SpriteAtlas>(
+        "Packages/com.orvenna.view/Runtime/Atlases/AutoRegistered/Dialog");
     EXPECT_EQ(atlas->Tag(), "Dialog");
     for (const char* name : {"Panel", "ButtonPrimary", "ButtonPrimaryPressed", "ButtonSecondary",
                              "ButtonSecondaryPressed", "ButtonRound", "ButtonRoundPressed",

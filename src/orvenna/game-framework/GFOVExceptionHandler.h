@@ -1,0 +1,24 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "orvenna/base/DefaultOVExceptionHandler.h"
+
+namespace Orvenna::GameFramework {
+
+// The global handler of debug builds: everything the default handler does, and each exception
+// it accepts also opens an "Error" message dialog with the message stripped of its bracketed
+// tags. A second report of one exception shows nothing, as the base declines it; while an error
+// dialog is open, further ones are not shown (only one message dialog opens at a time).
+class GFOVExceptionHandler : public Base::DefaultOVExceptionHandler {
+public:
+    bool InternalHandleException(const std::exception_ptr& exception,
+                                 bool isUnobservedTaskException) override;
+
+    // Every "[...]" tag of a line, greedy up to the line's last ']', with the white space after
+    // it (line breaks included): "Load [a] failed [b] twice" gives "Load twice".
+    static std::string StripTags(const std::string& message);
+};
+
+}  // namespace Orvenna::GameFramework
