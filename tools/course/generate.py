@@ -267,8 +267,8 @@ def stage(name, unit_names):
          "components": [{"type": "Camera", "clearFlags": "SolidColor",
                          "backgroundColor": "#8FD3FF", "fieldOfView": 60,
                          "farClipPlane": 1500},
-                        {"type": "App::Game::CameraController", "distance": 13, "rotateX": 14,
-                         "offset": [0, 1.4, 0.35]}]},
+                        {"type": "App::Game::CameraController", "distance": 12, "rotateX": 17,
+                         "offset": [0, 1.2, 0.12]}]},
         {"name": "Sun", "transform": {"localEulerAngles": [50, 30, 0]},
          "components": [{"type": "Light", "intensity": 1.0}]},
     ]}

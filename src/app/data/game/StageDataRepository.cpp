@@ -5,8 +5,19 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Runtime.h"
+#include "orvenna/game-framework/GFRemoteConfigService.h"
+#include "orvenna/game-framework/RequireService.h"
 
 namespace App::Data::Game {
+namespace {
+
+// The order the remote configuration holds (its default when nothing was fetched).
+std::vector<int> RemoteStageOrder() {
+    return Orvenna::GameFramework::RequireService<Orvenna::GameFramework::GFRemoteConfigService>()
+        .GetStageOrderList();
+}
+
+}  // namespace
 
 StageDataRepository& StageDataRepository::Instance() {
     return Engine::Runtime::Current().Static<StageDataRepository>();
@@ -27,8 +38,7 @@ const std::vector<StageSceneList::StageSceneData>& StageDataRepository::Master()
 }
 
 void StageDataRepository::LoadStageOrderList() {
-    if (!orderSource_) throw Engine::InvalidOperationException("no stage order source is set");
-    const std::vector<int> order = orderSource_();
+    const std::vector<int> order = orderSource_ ? orderSource_() : RemoteStageOrder();
     std::vector<int> kept;
     for (int id : order) {
         if (ExistStage(id)) kept.push_back(id);

@@ -21,7 +21,7 @@ public:
     // Takes the stage list's entries; the environment table starts empty.
     void Initialize(const StageSceneList& data);
     void Initialize(std::vector<StageSceneList::StageSceneData> stages);
-    // Where the parsed stage order comes from.
+    // Where the parsed stage order comes from; by default the remote configuration's.
     void SetStageOrderSource(StageOrderSource source) { orderSource_ = std::move(source); }
 
     // The id at `index` of the order, or the order's first when index is beyond it. Throws
