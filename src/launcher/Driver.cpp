@@ -211,6 +211,21 @@ std::string Driver::State() {
     state["buttons"] = snapshot.buttons;
     state["objects"] = runtime.Scenes().ObjectCount();
     state["errors"] = app_.Errors();
+    if (const auto race = race_.Take()) {
+        state["phase"] = race->phase;
+        state["stage"] = race->stage;
+        state["score"] = race->score ? Json(*race->score) : Json(nullptr);
+        state["pathLength"] = race->pathLength;
+        Json cars = Json::array();
+        for (const CarSnapshot& car : race->cars) {
+            cars.push_back({{"position", car.position},
+                            {"speed", car.speed},
+                            {"lane", car.lane},
+                            {"state", car.state},
+                            {"rank", car.rank}});
+        }
+        state["cars"] = cars;
+    }
     return Ok(state);
 }
 

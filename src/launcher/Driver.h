@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Clock.h"
+#include "launcher/RaceQuery.h"
 
 namespace Launcher {
 
@@ -38,6 +39,7 @@ private:
     Application& app_;
     Engine::SimulatedClock& clock_;
     ShotWriter shot_;
+    RaceQuery race_;
 };
 
 }  // namespace Launcher

@@ -41,6 +41,7 @@ public:
     Engine::SceneObject& RailCar() const;
     Engine::Rigidbody& Body() const;
     StateMaschine& GetStateMaschine() { return stateMaschine_; }
+    const StateMaschine& GetStateMaschine() const { return stateMaschine_; }
     float Speed() const;
     void SetSpeed(float speed);
     float LanePosition() const;
