@@ -1,91 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Clock.h"
-#include "launcher/Application.h"
-#include "launcher/Driver.h"
 #include "support/engine/TemporaryFolder.h"
+#include "support/launcher/GameSession.h"
 
-using Launcher::Application;
-using Launcher::Driver;
-using Launcher::Options;
+using Game = Testing::GameSession;
 using nlohmann::json;
 
 namespace {
-
-// The real game on the shipped content, played through the driver by touches alone, as a
-// player's finger would: taps on the HUD's buttons, swipes on the road, a held finger in flight.
-class Game {
-public:
-    Game(const std::filesystem::path& data, bool debugBuild = false) {
-        const auto build =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-        options_.dataDir = data;
-        options_.assets = {build / "assets", build / "generated"};
-        options_.country = "JP";
-        options_.language = "en";
-        options_.debugBuild = debugBuild;
-        application_ = std::make_unique<Application>(options_, clock_);
-        driver_ = std::make_unique<Driver>(*application_, clock_);
-    }
-
-    json Ask(const std::string& command) {
-        json answer = json::parse(driver_->Execute(command));
-        EXPECT_EQ(answer["ok"], true) << command << ": " << answer.dump();
-        return answer;
-    }
-    json State() { return Ask("state"); }
-    std::string Phase() {
-        const json state = State();
-        return state.contains("phase") ? state["phase"].get<std::string>() : "";
-    }
-    // Runs until the phase is `phase`, at most `seconds`; false when it never came.
-    bool RunUntil(const std::string& phase, double seconds) {
-        for (double t = 0; t < seconds; t += 0.25) {
-            if (Phase() == phase) return true;
-            Ask("run 0.25");
-        }
-        return Phase() == phase;
-    }
-    // A quick stroke of finger 0 from (x, y) by (dx, dy) pixels over two frames.
-    void Swipe(int x, int y, int dx, int dy) {
-        Ask(fmt("press 0 {} {}", x, y));
-        Ask("run 0.017");
-        Ask(fmt("move 0 {} {}", x + dx / 2, y + dy / 2));
-        Ask("run 0.017");
-        Ask(fmt("move 0 {} {}", x + dx, y + dy));
-        Ask("run 0.017");
-        Ask("release 0");
-        Ask("run 0.017");
-    }
-    void TapRoad(int x, int y) {
-        Ask(fmt("press 0 {} {}", x, y));
-        Ask("run 0.017");
-        Ask("release 0");
-        Ask("run 0.017");
-    }
-    const json& Player(const json& state) { return state["cars"][0]; }
-    Application& App() { return *application_; }
-
-private:
-    static std::string fmt(const char* pattern, int a, int b) {
-        std::string out = pattern;
-        out.replace(out.find("{}"), 2, std::to_string(a));
-        out.replace(out.find("{}"), 2, std::to_string(b));
-        return out;
-    }
-
-    Options options_;
-    Engine::SimulatedClock clock_;
-    std::unique_ptr<Application> application_;
-    std::unique_ptr<Driver> driver_;
-};
 
 // Races the loaded stage from its Start button to the landing: swipes and taps on the road while
 // racing, a held finger steering the flight. Returns the landing's points.

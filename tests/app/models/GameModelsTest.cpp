@@ -84,6 +84,12 @@ TEST_F(GameModelsTest, TheStageOrderPositionAdvancesAndWraps) {
     EXPECT_EQ(later->GetStageId(), 4) << "position 5 is past the order: its first id";
     later->NextOrderNumber();
     EXPECT_EQ(later->StageOrderNum(), 0);
+
+    // A damaged store with a negative position starts at the first stage instead of failing.
+    Engine::RunPreferences().SetInt(GameStatusModel::STAGE_ORDER_NUMBER, -3);
+    auto damaged = std::make_shared<GameStatusModel>();
+    EXPECT_EQ(damaged->StageOrderNum(), 0);
+    EXPECT_EQ(damaged->GetStageId(), 4);
 }
 
 TEST_F(GameModelsTest, TheOrderIsFilteredAgainstTheStageList) {

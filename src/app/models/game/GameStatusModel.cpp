@@ -12,7 +12,7 @@
 namespace App::Models::Game {
 
 GameStatusModel::GameStatusModel()
-    : stageOrderNum_(Engine::RunPreferences().GetInt(STAGE_ORDER_NUMBER, 0)) {}
+    : stageOrderNum_(std::max(0, Engine::RunPreferences().GetInt(STAGE_ORDER_NUMBER, 0))) {}
 
 void GameStatusModel::ChangeGameState(Common::GameState state) {
     if (state == gameState_) return;

@@ -12,7 +12,7 @@ class GameStatusModel final : public ModelBase {
 public:
     static constexpr std::string_view STAGE_ORDER_NUMBER = "StageOrderNumber";
 
-    // Reads the stored position (0 when absent).
+    // Reads the stored position (0 when absent or negative).
     GameStatusModel();
 
     // Stores the phase, then publishes a ChangedGameStateData; an unchanged phase publishes
