@@ -1,4 +1,4 @@
-// Linked into every test and benchmark program.
+// Linked into every test and benchmark program, and into the programs of the sanitizer build.
 //
 // Mesa's drivers, unloaded, leave LeakSanitizer nothing to symbolise their allocations with, and
 // the system bus library keeps a cache for the life of the process: keep drivers loaded and let
