@@ -142,6 +142,18 @@ TEST_F(GameSceneTest, TheFadeCoversTheSwapForAtLeastASecondAndAHalf) {
     EXPECT_LE(uncoveredAt - coveredFrom, 1.5 + 0.4 + 0.3);
 }
 
+TEST(StartScreenTest, TheHudSpeaksThePlayersLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "START"}, {"ja", "スタート"}, {"ko", "시작"}};
+    for (const auto& [language, start] : cases) {
+        SCOPED_TRACE(language);
+        Testing::TemporaryFolder data;
+        Testing::GameSession game(data.Path(), false, language);
+        ASSERT_TRUE(game.RunUntil("INITIALIZE", 30));
+        EXPECT_THAT(game.State()["buttons"], ::testing::Contains(start));
+    }
+}
+
 // A quick set-up still shows the bootstrap scene for 1.7 s; the title then hands over to the game
 // scene through the fade.
 TEST(StartUpTest, TheBootstrapSceneStaysAtLeastOnePointSevenSeconds) {

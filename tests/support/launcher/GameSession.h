@@ -20,13 +20,14 @@ namespace Testing {
 // player's finger would: taps on the HUD's buttons, swipes on the road, a held finger in flight.
 class GameSession {
 public:
-    explicit GameSession(const std::filesystem::path& data, bool debugBuild = false) {
+    explicit GameSession(const std::filesystem::path& data, bool debugBuild = false,
+                         const std::string& language = "en") {
         const auto build =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
         options_.dataDir = data;
         options_.assets = {build / "assets", build / "generated"};
         options_.country = "JP";
-        options_.language = "en";
+        options_.language = language;
         options_.debugBuild = debugBuild;
         application_ = std::make_unique<Launcher::Application>(options_, clock_);
         driver_ = std::make_unique<Launcher::Driver>(*application_, clock_);
