@@ -43,7 +43,8 @@ Engine::Color PaintOf(const BaseCar& car) {
     std::vector<Engine::MeshRenderer*> renderers;
     model->Instance()->GetComponentsInChildren<Engine::MeshRenderer>(renderers, true);
     for (const auto* renderer : renderers) {
-        if (renderer->PropertyBlock().Has("Color")) return renderer->PropertyBlock().GetColor("Color");
+        if (renderer->PropertyBlock().Has("Color"))
+            return renderer->PropertyBlock().GetColor("Color");
     }
     ADD_FAILURE() << car.Owner().Name() << " has no painted part";
     return Engine::Color::Clear();
@@ -96,9 +97,9 @@ void ExpectOnTheRoadUnder(const BaseCar& car, const std::string& when) {
         << car.Owner().Name() << " " << when << ": under the body";
     EXPECT_LT(at.y, body.y - 1.3f) << car.Owner().Name() << " " << when;
     Engine::RaycastHit hit;
-    ASSERT_TRUE(Engine::PhysicsWorld::Current().Raycast(
-        at + glm::vec3(0, 0.5f, 0), {0, -1, 0}, hit, 1, App::Game::RaceLayers::kGroundRayMask,
-        Engine::QueryTriggers::Ignore))
+    ASSERT_TRUE(Engine::PhysicsWorld::Current().Raycast(at + glm::vec3(0, 0.5f, 0), {0, -1, 0}, hit,
+                                                        1, App::Game::RaceLayers::kGroundRayMask,
+                                                        Engine::QueryTriggers::Ignore))
         << car.Owner().Name() << " " << when << ": nothing below the shadow";
     EXPECT_EQ(hit.collider->Owner().Layer(), App::Game::RaceLayers::kRoad)
         << car.Owner().Name() << " " << when;
@@ -156,8 +157,8 @@ Posed Read(const BaseCar& car) {
     const Engine::Transform& wheel = *root.Find(CarLook::kWheels[0]);
     const glm::quat r = root.LocalRotation();
     const glm::vec3 spun = wheel.LocalRotation() * glm::vec3(0, 0, 1);
-    return {r * glm::vec3(1, 0, 0), r * glm::vec3(0, 1, 0), r * glm::vec3(0, 0, 1),
-            root.LocalScale(), root.LocalPosition(), wheel.LocalPosition().y,
+    return {r * glm::vec3(1, 0, 0),     r * glm::vec3(0, 1, 0), r * glm::vec3(0, 0, 1),
+            root.LocalScale(),          root.LocalPosition(),   wheel.LocalPosition().y,
             std::atan2(-spun.y, spun.z)};
 }
 
@@ -212,8 +213,8 @@ TEST(CarLookTest, EachStatePosesTheModel) {
              EXPECT_LT(pose.scale.x, 0.98f);
              EXPECT_GT(pose.wheelLift - rest.wheelLift, CarLook::kTuckLift * 0.8f);
          }},
-        {"crush, knocked away: it tumbles", [](Testing::RaceRun&, PlayerCar& car) { car.BrowOff(); },
-         0.2,
+        {"crush, knocked away: it tumbles",
+         [](Testing::RaceRun&, PlayerCar& car) { car.BrowOff(); }, 0.2,
          [](const Posed&, const Posed& pose) {
              EXPECT_LT(pose.up.y, 0.5f);
              EXPECT_LT(std::fabs(pose.right.y), 0.05f) << "over its nose or tail, not its side";

@@ -231,8 +231,7 @@ void CarLook::Apply() {
     }
     for (Node& wheel : wheels_) {
         if (!wheel.transform) continue;
-        wheel.transform->SetLocalPosition(wheel.position +
-                                          glm::vec3(0, pose_.tuck * kTuckLift, 0));
+        wheel.transform->SetLocalPosition(wheel.position + glm::vec3(0, pose_.tuck * kTuckLift, 0));
         wheel.transform->SetLocalRotation(wheel.rotation *
                                           Engine::Transform::Euler({wheel.angle, 0, 0}));
     }

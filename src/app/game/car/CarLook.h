@@ -80,9 +80,9 @@ private:
     int paintIndex_ = -1;
 
     StateId state_ = StateId::NONE;
-    float side_ = 0;        // +1 right, -1 left, 0 neither, as the bools were at entry
-    bool back_ = false;     // knocked away, at entry
-    float stateTime_ = 0;   // seconds of frames since the state was entered
+    float side_ = 0;         // +1 right, -1 left, 0 neither, as the bools were at entry
+    bool back_ = false;      // knocked away, at entry
+    float stateTime_ = 0;    // seconds of frames since the state was entered
     float bouncePhase_ = 0;  // cycles
     float squash_ = 0, squashVelocity_ = 0;  // the body's spring: y stretch, units a second
     float tuck_ = 0;

@@ -123,10 +123,10 @@ void ContactShadow::LateUpdate() {
     const glm::vec3 right = glm::cross(up, forward);
     GetTransform().SetPositionAndRotation(hit.point + up * kClearance,
                                           glm::quat_cast(glm::mat3(right, up, forward)));
-    const float spread = 1 - 0.4f * high;
+    const float spread = 1 - 0.5f * high;
     const glm::vec3 parentScale = body->LossyScale();
-    GetTransform().SetLocalScale({size_.x * spread / parentScale.x, 1 / parentScale.y,
-                                  size_.y * spread / parentScale.z});
+    GetTransform().SetLocalScale(
+        {size_.x * spread / parentScale.x, 1 / parentScale.y, size_.y * spread / parentScale.z});
     renderer->PropertyBlock().SetColor("Color", Engine::Color{0, 0, 0, alpha});
     if (!renderer->IsEnabled()) renderer->SetEnabled(true);
 }
