@@ -159,7 +159,6 @@ void CarLook::Advance(float seconds) {
         const float radius = std::max(wheel.position.y, 0.05f);
         wheel.angle = std::fmod(wheel.angle + glm::degrees(speed * seconds / radius), 360.0f);
     }
-    pose.wheelTurn = wheels_[0].angle;
 
     const bool driving =
         state_ == StateId::MOVE || state_ == StateId::SLIDE || state_ == StateId::DASH;
@@ -214,7 +213,9 @@ void CarLook::Advance(float seconds) {
     pose.scale.x *= 1 - 0.5f * stretch;
     pose.scale.z *= 1 - 0.5f * stretch;
 
-    const float tuckTarget = state_ == StateId::JUMP ? 1.0f : 0.0f;
+    // Tucked through a jump, and through the flight off the goal ramp.
+    const bool flying = state_ == StateId::JUMP || (!car.OnRail() && std::fabs(rise) > 1);
+    const float tuckTarget = flying ? 1.0f : 0.0f;
     tuck_ += (tuckTarget - tuck_) * std::min(1.0f, seconds * 12);
     pose.tuck = tuck_;
     pose_ = pose;

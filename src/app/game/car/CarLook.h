@@ -32,18 +32,6 @@ public:
     static constexpr std::array<const char*, 4> kWheels = {"WheelFL", "WheelFR", "WheelRL",
                                                            "WheelRR"};
 
-    // The model root's pose against its rest one, and the wheels'.
-    struct Pose {
-        glm::vec3 offset{0};  // units, in the car's axes
-        // Degrees: x pitches the nose down, y turns it right, z rolls the right side up.
-        glm::vec3 euler{0};
-        glm::vec3 scale{1};
-        float tuck = 0;        // 0..1: how far the wheels are drawn up into the body
-        float driverRoll = 0;  // degrees, as euler.z
-        float wheelTurn = 0;   // degrees the first wheel has rolled, in [0, 360)
-    };
-
-    const Pose& CurrentPose() const { return pose_; }
     // The index among the cars of this kind under the same parent; -1 before Start.
     int PaintIndex() const { return paintIndex_; }
 
@@ -58,6 +46,16 @@ public:
     static constexpr float kTuckLift = 0.16f;
 
 private:
+    // The model root's pose against its rest one, and the wheels'.
+    struct Pose {
+        glm::vec3 offset{0};  // units, in the car's axes
+        // Degrees: x pitches the nose down, y turns it right, z rolls the right side up.
+        glm::vec3 euler{0};
+        glm::vec3 scale{1};
+        float tuck = 0;        // 0..1: how far the wheels are drawn up into the body
+        float driverRoll = 0;  // degrees, as euler.z
+    };
+
     struct Node {
         Engine::Handle<Engine::Transform> transform;
         glm::vec3 position{0};
