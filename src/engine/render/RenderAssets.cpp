@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -19,4 +20,5 @@ std::shared_ptr<Texture> LoadTexture(const AssetFile& file) {
 ENGINE_REGISTER_COMPONENT(Engine::Camera);
 ENGINE_REGISTER_COMPONENT(Engine::Light);
 ENGINE_REGISTER_COMPONENT(Engine::ParticleSystem);
+ENGINE_REGISTER_COMPONENT(Engine::SceneRenderSettings);
 ENGINE_REGISTER_ASSET_LOADER(Engine::Texture, Engine::LoadTexture, ".png", ".jpg");
