@@ -85,9 +85,9 @@ void main() {
 // A sea or a pool for a blended material. Properties (uniform "u" + name):
 //   _WaterColor, _BorderColor   the water's deep colour; the light of foam and ripples
 //   _Tiling, _DistTiling        repeats of _WaterTex and _DistTex across the mesh's uv (x, y)
-//   _MoveDirection              how far _WaterTex scrolls each second, in repeats (x, z); the
-//                               distortion drifts across it at half that speed
-//   _WaterTex                   ripples in two layers, red and green: red as above, green at
+//   _MoveDirection              how far _WaterTex scrolls each second, in repeats along u and
+//                               v (its x and z); the distortion drifts across at half the speed
+//   _WaterTex                   ripples in two layers: red, scrolled as above, and green, at
 //                               0.61 times the repeats, drifting back at 0.7 times the speed
 //   _TextureVisibility          how much of _BorderColor the ripples mix in, 0 to 1
 //   _DistTex                    red and green, 0.5 meaning none, shift _WaterTex's lookup by up
@@ -98,8 +98,8 @@ void main() {
 //   _BorderWidth                the foam band along the mesh's edges, in uv (0: none)
 // A sight line crosses the water under a point down to the floor; the longer its way, the more
 // the colour goes from the shallow tint (three tenths of the way to _BorderColor) to _WaterColor
-// and the alpha from _WaterMinAlpha to 1. A texture left unset reads as white. Fog hides the water
-// and makes it opaque.
+// and the alpha from _WaterMinAlpha to 1; seen at a slant, towards the horizon, it takes on a sheen
+// of _BorderColor. A texture left unset reads as white. Fog hides the water and makes it opaque.
 constexpr const char* kWaterFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -145,6 +145,9 @@ void main() {
     float alpha = mix(u_WaterMinAlpha, 1.0, murk);
     color = mix(color, u_BorderColor.rgb, ripples);
     alpha = max(alpha, ripples * u_BorderColor.a);
+    // Towards the horizon the surface mirrors the bright sky.
+    float sheen = pow(1.0 - abs(view.y), 5.0);
+    color = mix(color, u_BorderColor.rgb, sheen * 0.35);
 
     vec2 edges = min(vUv, 1.0 - vUv);
     float inside = min(edges.x, edges.y) / max(u_BorderWidth, 1e-4) + (dist.b - 0.5) * 0.6;

@@ -17,8 +17,8 @@ namespace Assets::Scripts::Water {
 // Gives water renderers their look: on waking it makes a property block, fills it with
 // SetUpPropertyBlock and hands a copy to each of `waterRenderers`, which draw with the engine's
 // "Water" shader. The values, as that shader reads them:
-// - the surface takes `waterColor`, and towards shallow sight lines a tint a third of the way to
-//   `borderColor`; `borderColor` (its alpha too) also lights the ripples and the foam;
+// - the surface takes `waterColor`, and towards shallow sight lines a tint three tenths of the
+//   way to `borderColor`; `borderColor` (its alpha too) also lights the ripples and the foam;
 // - `waterTex` repeats `waterTile` times across the mesh's uv, scrolls `moveDirection` repeats a
 //   second (x along u, y along v) and shows with `textureVisibility` (0 to 1); `distortionTex`,
 //   repeated `distortionTile` times, bends it by up to an eighth of a repeat;
