@@ -290,11 +290,10 @@ def sea(surface=-39.4, deep=5.0):
              "waterTile": [150, 150], "distortionTile": [40, 40], "moveDirection": [0.02, 0.05],
              "textureVisibility": 0.55, "waterHeight": surface, "waterDeep": deep,
              "waterDepthParam": 6, "waterMinAlpha": 0.55, "borderWidth": 0.01}
+    area = {"type": "Assets::Scripts::Water::WaterArea", "waterProperties": "Sea"}
+    surface_mesh = {"type": "Assets::Scripts::Water::WaterSurface", "size": [3000, 3000]}
     return [{"name": "Sea", "transform": {"localPosition": [0, surface, 300]},
-             "components": [{"type": "MeshRenderer"},
-                            {"type": "Assets::Scripts::Water::WaterSurface", "size": [3000, 3000]},
-                            water,
-                            {"type": "Assets::Scripts::Water::WaterArea", "waterProperties": "Sea"}]},
+             "components": [{"type": "MeshRenderer"}, surface_mesh, water, area]},
             {"name": "SeaFloor", "transform": {"localPosition": [0, surface - deep - 0.5, 300]},
              "components": [{"type": "App::Game::BoxShape", "size": [3000, 1, 3000],
                              "color": "#2B8FA8"}]}]
