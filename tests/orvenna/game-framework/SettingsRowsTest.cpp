@@ -9,14 +9,17 @@
 #include "engine/scene/RunPreferences.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiImage.h"
 #include "orvenna/av/AudioService.h"
 #include "orvenna/av/VibrationService.h"
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/game-framework/presets/BGMSetting.h"
 #include "orvenna/game-framework/presets/DialogBodyFitter.h"
+#include "orvenna/game-framework/presets/LocaleSetting.h"
 #include "orvenna/game-framework/presets/PushNotificationSetting.h"
 #include "orvenna/game-framework/presets/SESetting.h"
 #include "orvenna/game-framework/presets/VibrationSetting.h"
+#include "orvenna/localize/LocaleService.h"
 #include "orvenna/notification/LocalNotificationService.h"
 #include "orvenna/settings/SettingsService.h"
 #include "support/engine/TemporaryFolder.h"
@@ -179,4 +182,23 @@ TEST(DialogBodyFitterTest, TheBodyTakesTheContentSizeUpToTheScreenShareAndTheMax
         EXPECT_FLOAT_EQ(size.x, c.expected.x) << c.content.x << " " << c.screen.x;
         EXPECT_FLOAT_EQ(size.y, c.expected.y) << c.content.y << " " << c.screen.y;
     }
+}
+
+TEST_F(SettingsRowsTest, TheCountryRowShowsTheStoredCountryInTheNextLaunch) {
+    auto flag = [] {
+        Engine::SceneObject& object = Engine::Instantiate("Dialog/Settings/LocaleRow");
+        const Engine::Sprite* sprite =
+            object.GetComponent<LocaleSetting>()->CurrentLocale()->ActiveSprite();
+        return sprite ? sprite->name : std::string("none");
+    };
+    {
+        Launch launch(folder.Path());
+        launch.run.device.country = "FR";
+        EXPECT_EQ(flag(), "FR_m") << "the device's country while none is chosen";
+        ServiceLocator::Get<Orvenna::Localize::LocaleService>()->SetLocale("KR");
+        EXPECT_EQ(flag(), "KR_m");
+    }
+    Launch launch(folder.Path());
+    launch.run.device.country = "FR";
+    EXPECT_EQ(flag(), "KR_m") << "the choice outlives the launch";
 }

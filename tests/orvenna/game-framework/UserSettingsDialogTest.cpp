@@ -7,10 +7,13 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/reactive/MessageBroker.h"
 #include "engine/scene/RunTitleSettings.h"
+#include "engine/ui/UiImage.h"
 #include "orvenna/av/AudioService.h"
 #include "orvenna/game-framework/presets/LanguageChanged.h"
 #include "orvenna/game-framework/presets/LanguageSetting.h"
+#include "orvenna/game-framework/presets/LocaleSetting.h"
 #include "orvenna/game-framework/presets/UserSettingsDialog.h"
+#include "orvenna/localize/LocaleService.h"
 #include "orvenna/localize/view/Pickers.h"
 #include "orvenna/view/ui/TableView.h"
 #include "orvenna/view/ui/ToggleButton.h"
@@ -66,7 +69,9 @@ TEST_F(UserSettingsDialogTest, TheTitlesListPicksTheRowsInTemplateOrder) {
     };
     const Case cases[] = {
         {R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"])",
-         {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Footer"}},
+         {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"}},
+        {R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "AdFree", "Footer"])",
+         {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"}},
         {R"(["Footer", "Vibrate", "BGM", "AdFree"])", {"BGM", "Vibrate", "Footer"}},
         {R"(["BGM", "Nonsense"])", {}},
     };
@@ -108,7 +113,7 @@ TEST_F(UserSettingsDialogTest, EveryLanguageShowsTheDialogWithNoClippedText) {
     for (const char* language : {"en", "ja", "zh-Hans", "zh-Hant", "ko"}) {
         SCOPED_TRACE(language);
         UseLanguage(language);
-        UseRows(R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Footer"])");
+        UseRows(R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"])");
         UserSettingsDialog& dialog = ShowDialog();
         EXPECT_THAT(ClippedTexts(dialog.Owner(), *dialog.Body()), IsEmpty());
         Shot(std::string("settings-dialog-") + language);
@@ -145,4 +150,45 @@ TEST_F(UserSettingsDialogTest,
     picker->Close();
     RunFor(1);
     EXPECT_EQ(changes, 1) << "closing without a choice still reloads the texts";
+}
+
+TEST_F(UserSettingsDialogTest, TheCountryRowShowsTheFlagOfTheCountryPickedInItsPicker) {
+    UseLanguage("en");
+    UseRows(R"(["Locale", "Footer"])");
+    auto& locales = *ServiceLocator::Get<Orvenna::Localize::LocaleService>();
+    locales.SetLocale("JP");
+    UserSettingsDialog& dialog = ShowDialog();
+    std::vector<std::string> clicked;
+    auto clicks = dialog.OnClickedAsObservable().Subscribe(
+        [&clicked](const std::string& key) { clicked.push_back(key); });
+    auto* table =
+        Testing::Find(dialog.Owner(), "Body/Table")->GetComponent<Orvenna::View::UI::TableView>();
+    auto* row = table->GetCellAtIndex(0)
+                    ->Owner()
+                    .GetComponentInChildren<Orvenna::GameFramework::Presets::LocaleSetting>();
+    ASSERT_NE(row, nullptr);
+    auto flag = [row] {
+        const Engine::Sprite* sprite = row->CurrentLocale()->ActiveSprite();
+        return sprite ? sprite->name : std::string("none");
+    };
+    EXPECT_EQ(flag(), "JP_m");
+    struct Pick {
+        const char* code;
+        std::string shown;
+    };
+    // A country without a flag of its own keeps the row's plain flag picture.
+    const Pick picks[] = {{"KR", "KR_m"}, {"AF", "IconFlag"}, {"TW", "TW_m"}};
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.code);
+        TapAt(Testing::CenterOf(*Testing::Find(row->Owner(), "Button")));
+        RunFor(1);
+        auto* picker = Open<Orvenna::Localize::View::LocaleDialog>();
+        ASSERT_NE(picker, nullptr);
+        picker->Select(pick.code);
+        EXPECT_EQ(locales.GetLocale(), pick.code) << "the picker stores the choice at once";
+        picker->Close();
+        RunFor(1);
+        EXPECT_EQ(flag(), pick.shown);
+    }
+    EXPECT_THAT(clicked, ElementsAre("Locale", "Locale", "Locale"));
 }
