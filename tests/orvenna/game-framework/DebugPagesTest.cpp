@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/async/Tasks.h"
+#include "engine/core/Log.h"
 #include "engine/scene/RunPreferences.h"
 #include "orvenna/base/Debug.h"
 #include "orvenna/base/ServiceLocator.h"
@@ -80,6 +81,11 @@ TEST_F(DebugPagesTest, BrowserOpensEveryDialogOfTheMaster) {
     std::vector<std::string> failures;
     const int unobserved = Engine::Tasks::UnobservedException().Subscribe(
         [&](std::exception_ptr) { failures.push_back("an unobserved failure"); });
+    const int logged = Engine::Log::AddListener([&](Engine::LogType type, std::string_view text) {
+        if (type == Engine::LogType::Error || type == Engine::LogType::Assert ||
+            type == Engine::LogType::Exception)
+            failures.emplace_back(text);
+    });
     int iconDialogs = 0;
     for (const auto& item : *entries) {
         SCOPED_TRACE(item->Name());
@@ -102,11 +108,13 @@ TEST_F(DebugPagesTest, BrowserOpensEveryDialogOfTheMaster) {
                           ->AppIconTextureAddress());
             ++iconDialogs;
         }
+        Shot("dialog-" + item->Name());
         opened->Close();
         RunFor(1);
         EXPECT_EQ(rootCanvas->Owner().Children().size(), before);
     }
     Engine::Tasks::UnobservedException().Unsubscribe(unobserved);
+    Engine::Log::RemoveListener(logged);
     EXPECT_THAT(failures, IsEmpty());
     EXPECT_GT(iconDialogs, 0);
 }
