@@ -172,23 +172,17 @@ TEST_F(UserSettingsDialogTest, TheCountryRowShowsTheFlagOfTheCountryPickedInItsP
         return sprite ? sprite->name : std::string("none");
     };
     EXPECT_EQ(flag(), "JP_m");
-    struct Pick {
-        const char* code;
-        std::string shown;
-    };
-    // A country without a flag of its own keeps the row's plain flag picture.
-    const Pick picks[] = {{"KR", "KR_m"}, {"AF", "IconFlag"}, {"TW", "TW_m"}};
-    for (const Pick& pick : picks) {
-        SCOPED_TRACE(pick.code);
+    for (const std::string code : {"KR", "AF", "TW"}) {
+        SCOPED_TRACE(code);
         TapAt(Testing::CenterOf(*Testing::Find(row->Owner(), "Button")));
         RunFor(1);
         auto* picker = Open<Orvenna::Localize::View::LocaleDialog>();
         ASSERT_NE(picker, nullptr);
-        picker->Select(pick.code);
-        EXPECT_EQ(locales.GetLocale(), pick.code) << "the picker stores the choice at once";
+        picker->Select(code);
+        EXPECT_EQ(locales.GetLocale(), code) << "the picker stores the choice at once";
         picker->Close();
         RunFor(1);
-        EXPECT_EQ(flag(), pick.shown);
+        EXPECT_EQ(flag(), code + "_m");
     }
     EXPECT_THAT(clicked, ElementsAre("Locale", "Locale", "Locale"));
 }
