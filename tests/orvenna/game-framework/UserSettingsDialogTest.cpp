@@ -7,8 +7,10 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/reactive/MessageBroker.h"
 #include "engine/scene/RunTitleSettings.h"
+#include "engine/scene/Screen.h"
 #include "engine/ui/UiImage.h"
 #include "orvenna/av/AudioService.h"
+#include "orvenna/game-framework/presets/DialogBodyFitter.h"
 #include "orvenna/game-framework/presets/LanguageChanged.h"
 #include "orvenna/game-framework/presets/LanguageSetting.h"
 #include "orvenna/game-framework/presets/LocaleSetting.h"
@@ -185,4 +187,21 @@ TEST_F(UserSettingsDialogTest, TheCountryRowShowsTheFlagOfTheCountryPickedInItsP
         EXPECT_EQ(flag(), code + "_m");
     }
     EXPECT_THAT(clicked, ElementsAre("Locale", "Locale", "Locale"));
+}
+
+// The body takes the size of its frame, but no more than the screen's share.
+TEST_F(UserSettingsDialogTest, TheBodyIsFittedToTheScreen) {
+    UseLanguage("en");
+    UseRows(R"(["BGM", "Footer"])");
+    UserSettingsDialog& dialog = ShowDialog();
+    const glm::vec2 frame = Testing::Find(dialog.Owner(), "Body/Size")
+                                ->GetComponent<Engine::LayoutRect>()
+                                ->Rect()
+                                .Size();
+    const glm::vec2 expected = Orvenna::GameFramework::Presets::DialogBodyFitter::FitSize(
+        frame, Engine::Screen::Current().Size(), rootCanvas->ScaleFactor(),
+        Orvenna::GameFramework::Presets::ScreenOrientation::Portrait, {});
+    ASSERT_LT(expected.x, frame.x) << "the screen is narrower than the frame";
+    EXPECT_FLOAT_EQ(dialog.Body()->Rect().width, expected.x);
+    EXPECT_FLOAT_EQ(dialog.Body()->Rect().height, expected.y);
 }
