@@ -152,6 +152,21 @@ TEST_F(UserSettingsDialogTest,
     picker->Close();
     RunFor(1);
     EXPECT_EQ(changes, 1) << "closing without a choice still reloads the texts";
+
+    // A choice shows at once in the row and in the dialog's own texts.
+    TapAt(Testing::CenterOf(*Testing::Find(current->Owner(), "Button")));
+    RunFor(1);
+    picker = Open<Orvenna::Localize::View::LanguageDialog>();
+    ASSERT_NE(picker, nullptr);
+    picker->Select(Orvenna::Localize::LanguageType::KOREAN);
+    picker->Close();
+    RunFor(1);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(current->CurrentLanguage()->text, "한국어");
+    EXPECT_EQ(Testing::Find(current->Owner(), "Label")->GetComponent<Engine::Text>()->text, "언어");
+    EXPECT_EQ(
+        Testing::Find(dialog.Owner(), "Body/Header/Title")->GetComponent<Engine::Text>()->text,
+        "설정");
 }
 
 TEST_F(UserSettingsDialogTest, TheCountryRowShowsTheFlagOfTheCountryPickedInItsPicker) {
