@@ -280,12 +280,29 @@ def prop(name, model, pos, scale, yaw):
             "components": [{"type": "ModelRenderer", "model": model}]}
 
 
+def sea(surface=-39.4, deep=5.0):
+    """Water a little over the props' feet, and an opaque floor `deep` below it to see through
+    to; neither collides with anything."""
+    water = {"type": "Assets::Scripts::Water::WaterPropertyBlockSetter",
+             "waterRenderers": ["Sea:Engine::MeshRenderer"],
+             "waterColor": "#1E7FC8", "borderColor": "#E6F8FF",
+             "waterTex": "pictures/Water/Ripples", "distortionTex": "pictures/Water/Distortion",
+             "waterTile": [150, 150], "distortionTile": [40, 40], "moveDirection": [0.02, 0.05],
+             "textureVisibility": 0.55, "waterHeight": surface, "waterDeep": deep,
+             "waterDepthParam": 6, "waterMinAlpha": 0.55, "borderWidth": 0.01}
+    area = {"type": "Assets::Scripts::Water::WaterArea", "waterProperties": "Sea"}
+    surface_mesh = {"type": "Assets::Scripts::Water::WaterSurface", "size": [3000, 3000]}
+    return [{"name": "Sea", "transform": {"localPosition": [0, surface, 300]},
+             "components": [{"type": "MeshRenderer"}, surface_mesh, water, area]},
+            {"name": "SeaFloor", "transform": {"localPosition": [0, surface - deep - 0.5, 300]},
+             "components": [{"type": "App::Game::BoxShape", "size": [3000, 1, 3000],
+                             "color": "#2B8FA8"}]}]
+
+
 def environments():
     """Props scattered well away from the road, without colliders: the flights cross them."""
     rng = random.Random(7)
-    ocean = [{"name": "Sea", "transform": {"localPosition": [0, -40, 300]},
-              "components": [{"type": "App::Game::BoxShape", "size": [3000, 1, 3000],
-                              "color": "#1E7FC8"}]}]
+    ocean = sea()
     models = ["Models/PalmTree", "Models/RockA", "Models/RockB", "Models/RockC", "Models/Island",
               "Models/Buoy"]
     for i in range(40):

@@ -16,6 +16,8 @@ struct RenderSettings {
     Color skyTop{0.25f, 0.45f, 0.85f, 1};
     Color skyHorizon{0.75f, 0.82f, 0.9f, 1};
     Color skyBottom{0.35f, 0.35f, 0.38f, 1};
+
+    bool operator==(const RenderSettings&) const = default;
 };
 
 }  // namespace Engine
