@@ -300,6 +300,34 @@ def goal_unit():
                 extra=[goal_line, banner, *posts, road_end, goal_end, area, panel_field])
 
 
+# Seven-segment digits: which of the segments a (top), b, c (right, top down), d (bottom), e, f
+# (left, bottom up) and g (middle) each digit lights.
+SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg",
+            "6": "acdefg", "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+DIGIT_W, DIGIT_H, STROKE, DIGIT_GAP = 1.7, 3.2, 0.42, 0.55
+
+
+def digit_boxes(text, top, color):
+    """Boxes that write `text` on a panel's top face, read from behind the panel (from -z)."""
+    boxes = []
+    width = len(text) * DIGIT_W + (len(text) - 1) * DIGIT_GAP
+    for i, ch in enumerate(text):
+        x0 = -width / 2 + i * (DIGIT_W + DIGIT_GAP)
+        xm, x1 = x0 + DIGIT_W / 2, x0 + DIGIT_W
+        z0, zm, z1 = -DIGIT_H / 2, 0.0, DIGIT_H / 2
+        across = (DIGIT_W, 0.04, STROKE)
+        along = (STROKE, 0.04, DIGIT_H / 2 + STROKE / 2)
+        where = {"a": ((xm, z1), across), "g": ((xm, zm), across), "d": ((xm, z0), across),
+                 "b": ((x1 - STROKE / 2, (zm + z1) / 2), along),
+                 "c": ((x1 - STROKE / 2, (z0 + zm) / 2), along),
+                 "f": ((x0 + STROKE / 2, (zm + z1) / 2), along),
+                 "e": ((x0 + STROKE / 2, (z0 + zm) / 2), along)}
+        for seg in SEGMENTS[ch]:
+            (x, z), size = where[seg]
+            boxes.append(box(f"Digit{i + 1}{seg}", (x, top + 0.02, z), size, color))
+    return boxes
+
+
 def panels():
     out = {}
     for t, color, points in PANELS:
@@ -308,7 +336,8 @@ def panels():
             "components": [{"type": "BoxCollider", "size": [PANEL_SIZE, 1.0, PANEL_SIZE]},
                            {"type": "App::Game::PointPanel", "point": points, "panelType": t},
                            {"type": "App::Game::BoxShape", "size": [PANEL_SIZE, 1.0, PANEL_SIZE],
-                            "color": color}]}
+                            "color": color}],
+            "children": digit_boxes(str(points), 0.5, "#FFFFFF" if t == "BLUE" else "#2B2B3A")}
     return out
 
 
@@ -380,10 +409,72 @@ def unit_rise(name):
     return CRUISE_DROP if "Curve" in name or "Tight" in name else 0.0
 
 
+def chain(unit_names, kit, lift):
+    """The path points of a stage in world space, as the course's alignment lays the units out:
+    each unit starts where the one before ends, turned by the turns before it."""
+    position, yaw = [0.0, lift, 0.0], 0.0
+    out = []
+    for name in unit_names:
+        children = {c["name"]: c for c in kit[name]["children"]}
+
+        def world(local):
+            a = math.radians(yaw)
+            x, y, z = local
+            return (position[0] + x * math.cos(a) + z * math.sin(a), position[1] + y,
+                    position[2] - x * math.sin(a) + z * math.cos(a))
+        for point in children["Points"]["children"]:
+            out.append((world(point["transform"]["localPosition"]), yaw))
+        end = children["EndPoint"]["transform"]
+        position = list(world(end["localPosition"]))
+        yaw += end.get("localEulerAngles", [0, 0, 0])[1]
+    return out
+
+
+def side_point(point, yaw, offset, drop=0.0):
+    a = math.radians(yaw)
+    (x, y, z) = point
+    return [r(x + offset * math.cos(a)), r(y - drop), r(z - offset * math.sin(a))]
+
+
+def scenery(points, theme):
+    """Scenery beside and under the road, up to the goal: piers down to the sea, or clouds
+    drifting beside the road. Nothing of it is solid."""
+    rng = random.Random(len(points) * 31 + (theme == "Sky"))
+    out = []
+    travelled, last = 0.0, None
+    for i, (p, yaw) in enumerate(points):
+        if last is not None:
+            travelled += math.dist(p, last)
+        last = p
+        if theme == "Ocean" and i % 5 == 2 and p[1] > 4:
+            height_above = p[1] + 40 - 0.6
+            centre = side_point(p, yaw, MID, 0.6 + height_above / 2)
+            out.append({"name": f"Pier{len(out) + 1}",
+                        "transform": {"localPosition": centre, "localEulerAngles": [0, r(yaw % 360), 0]},
+                        "components": [{"type": "App::Game::BoxShape",
+                                        "size": [3.0, r(height_above), 2.2], "color": "#D8D2C4"}]})
+        if i % 13 == 6:
+            side = rng.choice([-1, 1])
+            if theme == "Ocean":
+                spot = side_point(p, yaw, MID + side * rng.uniform(18, 34))
+                spot[1] = -39.5
+                out.append(prop(f"Isle{len(out) + 1}", "Models/Island", spot,
+                                r(rng.uniform(1.5, 2.5)), rng.randrange(360)))
+                out.append(prop(f"Palm{len(out) + 1}", "Models/PalmTree",
+                                [spot[0], -38.5, spot[2]], r(rng.uniform(1.5, 2.2)),
+                                rng.randrange(360)))
+            else:
+                spot = side_point(p, yaw, MID + side * rng.uniform(12, 22),
+                                  rng.uniform(3, 9))
+                out.append(prop(f"Cloud{len(out) + 1}", "Models/Cloud", spot,
+                                r(rng.uniform(1.5, 3)), rng.randrange(360)))
+    return {"name": "Scenery", "children": out}
+
+
 SKY_COLOURS = {"Ocean": "#8FD3FF", "Sky": "#B7C8FF"}
 
 
-def stage(unit_names, theme):
+def stage(unit_names, theme, kit):
     # The course starts as high as it falls, so that the goal lies at the height of the sea.
     height = -sum(unit_rise(u) for u in unit_names)
     course = []
@@ -400,6 +491,7 @@ def stage(unit_names, theme):
                          "goalEndPos": "ThreeD/Course/Goal/GoalEnd"}]},
         {"name": "ThreeD", "children": [
             {"name": "StageEnv"},
+            scenery(chain(unit_names[:-1], kit, height), theme),
             {"name": "Path", "components": [
                 {"type": "SmoothPath", "looped": False, "resolution": 16},
                 {"type": "App::Game::RoadBuilder", "path": "ThreeD/Path",
@@ -464,7 +556,8 @@ def write(path, data):
 
 def main():
     assets = Path(sys.argv[1])
-    for name, data in units().items():
+    kit = units()
+    for name, data in kit.items():
         write(assets / "Course" / "Units" / f"{name}.json", data)
     for name, data in panels().items():
         write(assets / "Course" / "Panels" / f"{name}.json", data)
@@ -472,7 +565,7 @@ def main():
         write(assets / "Course" / "Env" / f"{name}.json", data)
     for stage_id, _, theme, names in STAGES:
         unit_names = ["Start", *names.split(), "Goal"]
-        write(assets / "Scenes" / f"S_{stage_id:03d}.json", stage(unit_names, theme))
+        write(assets / "Scenes" / f"S_{stage_id:03d}.json", stage(unit_names, theme, kit))
 
 
 if __name__ == "__main__":

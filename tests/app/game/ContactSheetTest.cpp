@@ -24,9 +24,9 @@ void Paste(Engine::Image& sheet, const Engine::Image& picture, int column, int r
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const std::size_t from = (static_cast<std::size_t>(y) * picture.width + x) * 4;
-            const std::size_t to =
-                ((static_cast<std::size_t>(row) * kHeight + y) * sheet.width + column * kWidth + x) *
-                4;
+            const std::size_t to = ((static_cast<std::size_t>(row) * kHeight + y) * sheet.width +
+                                    column * kWidth + x) *
+                                   4;
             for (int c = 0; c < 4; ++c) sheet.pixels[to + c] = picture.pixels[from + c];
         }
     }

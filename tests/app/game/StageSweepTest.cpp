@@ -20,7 +20,8 @@ std::uint32_t Seeds(std::uint32_t fallback) {
 }
 
 std::string Describe(const Testing::StageOutcome& o) {
-    std::string text = fmt::format("landed {} at {:.1f} s, rank {}", o.landed, o.landingTime, o.rank);
+    std::string text =
+        fmt::format("landed {} at {:.1f} s, rank {}", o.landed, o.landingTime, o.rank);
     for (const auto& stall : o.stalls) {
         text += fmt::format("; car {} stood at {:.0f} from {:.1f} s", stall.car, stall.position,
                             stall.at);
@@ -45,9 +46,9 @@ TEST(StageSweepTest, EveryStageEndsInALandingWithNobodyStuck) {
         for (Driving driving : drivings) {
             for (std::uint32_t seed = 1; seed <= Seeds(2); ++seed) {
                 const Testing::StageOutcome o = Testing::DriveStage(stageId, seed, driving);
-                const std::string what = fmt::format("stage {}, {}, seed {}: {}", stageId,
-                                                     Testing::DrivingName(driving), seed,
-                                                     Describe(o));
+                const std::string what =
+                    fmt::format("stage {}, {}, seed {}: {}", stageId, Testing::DrivingName(driving),
+                                seed, Describe(o));
                 EXPECT_TRUE(o.landed) << what;
                 EXPECT_TRUE(o.stalls.empty()) << what;
                 EXPECT_EQ(std::count(o.carsFinished.begin(), o.carsFinished.end(), true), 3)
@@ -85,10 +86,11 @@ TEST(StageSweepTest, AGoodPlayerUsuallyWinsAndAnIdleOneUsuallyLoses) {
         // About four seconds at the goal's speeds: the player meets the cars on the way.
         EXPECT_LT(lead / seeds, 160) << stageId << ": the computer cars are out of reach";
         if (seeds > 3) {
-            fmt::print("stage {:3}: good player wins {:3.0f}%, idle {:3.0f}%, goal after "
-                       "{:.1f} to {:.1f} s, ahead by {:.0f} units\n",
-                       stageId, 100.0 * good / seeds, 100.0 * idle / seeds, fastest, slowest,
-                       lead / seeds);
+            fmt::print(
+                "stage {:3}: good player wins {:3.0f}%, idle {:3.0f}%, goal after "
+                "{:.1f} to {:.1f} s, ahead by {:.0f} units\n",
+                stageId, 100.0 * good / seeds, 100.0 * idle / seeds, fastest, slowest,
+                lead / seeds);
         }
         goodWins += good;
         idleWins += idle;

@@ -14,9 +14,9 @@
 #include "engine/core/Random.h"
 #include "engine/rail/SmoothPath.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
 #include "support/app/ControlledRace.h"
 
@@ -27,11 +27,11 @@ using App::Game::StateId;
 
 const char* DrivingName(Driving driving) {
     switch (driving) {
-    case Driving::Idle: return "idle";
-    case Driving::Erratic: return "erratic";
-    case Driving::SteerLeft: return "steer left";
-    case Driving::SteerRight: return "steer right";
-    case Driving::Good: return "good";
+        case Driving::Idle: return "idle";
+        case Driving::Erratic: return "erratic";
+        case Driving::SteerLeft: return "steer left";
+        case Driving::SteerRight: return "steer right";
+        case Driving::Good: return "good";
     }
     return "?";
 }
@@ -69,8 +69,8 @@ struct Mark {
 };
 
 template <class T>
-void Collect(const Engine::Scene& scene, const Engine::SmoothPath& path, bool hazard,
-             float length, std::vector<Mark>& marks) {
+void Collect(const Engine::Scene& scene, const Engine::SmoothPath& path, bool hazard, float length,
+             std::vector<Mark>& marks) {
     std::vector<T*> found;
     for (const auto& root : scene.RootObjects()) root->GetComponentsInChildren(found, true);
     for (T* object : found) {
@@ -78,8 +78,8 @@ void Collect(const Engine::Scene& scene, const Engine::SmoothPath& path, bool ha
         const float at = path.NearestDistance(p);
         const glm::vec3 side = glm::normalize(glm::cross(path.UpAt(at), path.TangentAt(at)));
         const float x = glm::dot(p - path.PositionAt(at), side);
-        marks.push_back({at - length / 2, x < -1.5f ? LaneType::LEFT : LaneType::CENTER, hazard,
-                         length, p});
+        marks.push_back(
+            {at - length / 2, x < -1.5f ? LaneType::LEFT : LaneType::CENTER, hazard, length, p});
     }
 }
 
@@ -193,7 +193,8 @@ StageOutcome DriveStage(int stageId, std::uint32_t seed, Driving driving, double
     while (t < limit) {
         const bool flying = game.race.GoalJumpStarts() > 0;
         const bool landed = !game.race.Landings().empty();
-        if (landed && std::all_of(finished.begin(), finished.end(), [](double f) { return f >= 0; }))
+        if (landed &&
+            std::all_of(finished.begin(), finished.end(), [](double f) { return f >= 0; }))
             break;
         if (!flying && !Ended(player)) {
             const bool free = In(player, StateId::MOVE) || In(player, StateId::DASH);

@@ -29,9 +29,9 @@ struct Stall {
 struct StageOutcome {
     bool landed = false;
     int points = 0;
-    int rank = 0;             // the player's rank at its goal line, 1 = won
-    double finishTime = 0;    // seconds from PLAYING to the player's goal line
-    double landingTime = 0;   // seconds from PLAYING to the landing
+    int rank = 0;            // the player's rank at its goal line, 1 = won
+    double finishTime = 0;   // seconds from PLAYING to the player's goal line
+    double landingTime = 0;  // seconds from PLAYING to the landing
     float pathLength = 0;
     std::vector<bool> carsFinished;  // each car crossed its goal line, in car-list order
     float lead = 0;  // path units between the player and the leading computer car at its goal
