@@ -1,4 +1,4 @@
-"""Writes the race course kit as templates: course units, point panels and the two stages.
+"""Writes the race course kit as templates: course units, point panels and the stage scenes.
 
 Usage: generate.py ASSETS
 
@@ -8,12 +8,19 @@ start (the start unit's excepted). Units turn only about the vertical axis, so t
 exactly. Distances are path units; the road's lanes lie at x -3 (LEFT) and 0 (CENTER).
 
 The rules the content keeps, since the game's own rules would otherwise strand a car:
-- Obstacles stand only on descents, where a stopped car speeds up again.
+- A car that runs into another from behind stops dead, and only a descent starts it again; so
+  past the start straight the road falls all the way to the goal ramp (at least 4.6 in 40), and
+  steeper descents ease in and out of that slope, so that the path's smoothing never flattens a
+  join.
+- Obstacles stand only on descents, where a stopped car speeds up again, and never first after a
+  bend or a drop: the race camera shows each one a second before the car reaches it.
 - The goal lies on a 5-degree ramp with a trigger too wide and tall to jump over, and the path
   goes on beyond it; the road ends a little past it, so a launched car flies.
 - The landing area lies 20 below the ramp and reaches 800 ahead and 310 to each side, past the
   longest steered flight; the panels stand 1.5 above it, 2.5 apart (wider than a car body).
 - Dash lanes are 8 long: each second on one adds 10 to the top speed.
+A stage starts as high as its road falls, so that its goal lies near the sea; piers carry the
+ocean roads and clouds drift beside the sky roads, none of it solid.
 The output depends on nothing but this file.
 """
 
@@ -371,8 +378,8 @@ STAGES = [
      "TightRight Run RockL Run RockCItemL Drop Run TightLeft Run RockLItemC Run DashC RockC Run "
      "ItemsLL Run"),
     (100, "Pier Sprint", "Ocean",
-     "FlatBoardL ItemL Run ItemC CurveLeft Run RockC Run ItemsLL Run DashL Run CurveRight Run "
-     "RockL Run ItemL Run ItemsLL Run"),
+     "FlatBoardL ItemL Run ItemC CurveLeft Run RockCItemL Run ItemsLL Run DashL Run CurveRight "
+     "Run RockL Run ItemL Run ItemsLL Run"),
     (101, "Balloon Way", "Sky",
      "FlatItemL Run ItemsCL CurveRight Run RockCItemL Run Drop Run DashC Run RockL CurveLeft Run "
      "ItemL Run ItemsLL Run Run"),
@@ -389,8 +396,8 @@ STAGES = [
      "FlatItemL Run CurveLeft Run RockCItemL CurveRight Run RockL ItemC Drop Run DashL Run "
      "TightLeft Run RockCItemL Run ItemsCL Run RockL Run Run"),
     (106, "Lighthouse Cliffs", "Ocean",
-     "FlatBoardL Run RockC Run Drop Run RockLItemC TightRight Run RockCDashL Run Drop Run ItemsLL "
-     "Run RockC ItemL TightLeft Run RockLItemC Run Run"),
+     "FlatBoardL Run RockC ItemsLL Drop Run RockLItemC TightRight Run RockCDashL Run Drop Run "
+     "ItemsLL Run RockC ItemL TightLeft Run RockLItemC Run ItemL Run"),
     (107, "Jet Stream", "Sky",
      "FlatItemL Run RockCItemL Drop Run TightLeft Run RockLItemC Run DashC RockC Run TightRight "
      "Run RockCDashL Drop Run ItemsCL Run RockL Run ItemL Run"),
@@ -450,7 +457,8 @@ def scenery(points, theme):
             height_above = p[1] + 40 - 0.6
             centre = side_point(p, yaw, MID, 0.6 + height_above / 2)
             out.append({"name": f"Pier{len(out) + 1}",
-                        "transform": {"localPosition": centre, "localEulerAngles": [0, r(yaw % 360), 0]},
+                        "transform": {"localPosition": centre,
+                                      "localEulerAngles": [0, r(yaw % 360), 0]},
                         "components": [{"type": "App::Game::BoxShape",
                                         "size": [3.0, r(height_above), 2.2], "color": "#D8D2C4"}]})
         if i % 13 == 6:
