@@ -245,8 +245,12 @@ STRAIGHTS = {
 def units():
     out = {}
     start_line = box("StartLine", (MID, 0.02, 10), (8, 0.04, 0.6), "#FFFFFF")
+    # A gate ahead of the grid, wide of the road's edges.
+    gate = [box("StartBanner", (MID, 7.5, 30), (14, 1.4, 0.4), "#FF5A5A"),
+            *[box(f"StartPost{i}", (MID + side * 7, 3.75, 30), (0.5, 7.5, 0.5), "#FFFFFF")
+              for i, side in enumerate((-1, 1))]]
     out["Start"] = unit("Start", straight_points(include_start=True), (0, 0, UNIT), kind="START",
-                        extra=[start_line])
+                        extra=[start_line, *gate])
     for name, (drop, objects) in STRAIGHTS.items():
         out[name] = straight_unit(name, drop, objects)
     out["CurveRight"] = curve("CurveRight", True, drop=CRUISE_DROP)
