@@ -136,7 +136,6 @@ def accel_item(name, x, z):
 
 CRUISE_DROP = -4.6  # a gentle descent: steep enough that a stopped car starts again
 DIP_DROP = -8.0      # the descent an obstacle stands on
-RAMP_RISE = 6.0      # a short climb before a long drop
 DROP = (80.0, -26.0)  # a long drop: length, fall
 
 
@@ -221,13 +220,11 @@ def straight_unit(name, drop, objects):
 
 # Straight units by name: their fall over 40 units and their objects.
 STRAIGHTS = {
-    "Flat": (0.0, []),
     "Run": (CRUISE_DROP, []),
     "ItemL": (CRUISE_DROP, [("item", "L", 20)]),
     "ItemC": (CRUISE_DROP, [("item", "C", 20)]),
     "ItemsLL": (CRUISE_DROP, [("item", "L", 10), ("item", "L", 30)]),
     "ItemsCL": (CRUISE_DROP, [("item", "C", 10), ("item", "L", 30)]),
-    "BoardL": (CRUISE_DROP, [("board", "L", 20)]),
     "BoardC": (CRUISE_DROP, [("board", "C", 20)]),
     "FlatBoardL": (0.0, [("board", "L", 20)]),
     "FlatItemL": (0.0, [("item", "L", 20)]),
@@ -238,7 +235,6 @@ STRAIGHTS = {
     "RockCItemL": (DIP_DROP, [("rock", "C", 24), ("item", "L", 24)]),
     "RockLItemC": (DIP_DROP, [("rock", "L", 24), ("item", "C", 24)]),
     "RockCDashL": (DIP_DROP, [("rock", "C", 22), ("dash", "L", 22)]),
-    "Ramp": (RAMP_RISE, []),
 }
 
 
