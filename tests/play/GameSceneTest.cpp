@@ -102,8 +102,9 @@ TEST_F(GameSceneTest, AFinishClosesThePauseMenuAndAnEchoedLandingChangesStageOnc
 TEST_F(GameSceneTest, OnlyADebugBuildLoadsTheStoredDebugStage) {
     for (bool debugBuild : {true, false}) {
         SCOPED_TRACE(debugBuild);
-        Start(debugBuild, {{"CurrentStage", 1}, {GameStatusModel::STAGE_ORDER_NUMBER.data(), 1}});
-        EXPECT_EQ(Stage(), debugBuild ? 1 : 2);
+        // Position 7 is the default order's last stage, 8; the next one is its first.
+        Start(debugBuild, {{"CurrentStage", 1}, {GameStatusModel::STAGE_ORDER_NUMBER.data(), 7}});
+        EXPECT_EQ(Stage(), debugBuild ? 1 : 8);
         game->GameScene()->OnUIButtonClicked(ButtonType::Start);
         ASSERT_TRUE(game->RunUntil("PLAYING", 10));
         Status().ChangeGameState(GameState::FINISH);
