@@ -118,6 +118,24 @@ TEST_F(GameSceneTest, OnlyADebugBuildLoadsTheStoredDebugStage) {
     }
 }
 
+// The Start button takes a tap from the first frame it shows after a stage change: the fade
+// image, gone transparent, no longer lies over it while its scene unloads.
+TEST_F(GameSceneTest, StartTakesATapAsSoonAsTheNextStageShows) {
+    Start();
+    // A checked handle: the new script may live where the old one did.
+    const Engine::Handle<Engine::Component> old(game->GameScene()->StageScene()->ScriptComponent());
+    game->GameScene()->ReloadStage();
+    const auto replaced = [&] { return !old.Get() && game->GameScene()->StageScene(); };
+    for (int frame = 0; frame < 600 && !replaced(); ++frame) game->Ask("run 0.016");
+    ASSERT_TRUE(replaced()) << "the stage was never replaced";
+    for (int frame = 0; frame < 10 && game->Phase() != "INITIALIZE"; ++frame)
+        game->Ask("run 0.016");
+    ASSERT_EQ(game->Phase(), "INITIALIZE");
+    game->Ask("tap StartButton");
+    game->Ask("run 0.1");
+    EXPECT_EQ(game->Phase(), "READY");
+}
+
 // The screen stays covered for at least 1.5 s while the stage is swapped, and is uncovered in
 // half the transition's duration.
 TEST_F(GameSceneTest, TheFadeCoversTheSwapForAtLeastASecondAndAHalf) {

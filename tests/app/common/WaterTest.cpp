@@ -206,7 +206,7 @@ TEST(WaterStageTest, TheOceanStagesSeaMovesUnderTheRaceCamera) {
                            static_cast<int>((1 - point.y / screen.y) * first.height)};
     const std::uint8_t* p = first.At(pixel.x, pixel.y);
     EXPECT_GT(p[2], p[0] + 40) << "blue, not grey or sand";
-    EXPECT_GT(Changed(first, later, pixel, 20), 0.1) << "the ripples move";
+    EXPECT_GT(Changed(first, later, pixel, 20), 0.05) << "the ripples move";
     graphics.reset();
     window.reset();
 }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +102,9 @@ void ExpectOnTheRoadUnder(const BaseCar& car, const std::string& when) {
                                                         1, App::Game::RaceLayers::kGroundRayMask,
                                                         Engine::QueryTriggers::Ignore))
         << car.Owner().Name() << " " << when << ": nothing below the shadow";
-    EXPECT_EQ(hit.collider->Owner().Layer(), App::Game::RaceLayers::kRoad)
+    // The road, or a course object lying on it (a dash board).
+    EXPECT_THAT(hit.collider->Owner().Layer(),
+                ::testing::AnyOf(App::Game::RaceLayers::kRoad, App::Game::RaceLayers::kCourse))
         << car.Owner().Name() << " " << when;
     EXPECT_NEAR(hit.distance, 0.55f, 0.03f) << car.Owner().Name() << " " << when;
     // Flat on the road.

@@ -47,6 +47,8 @@ Engine::Task<> FadeTransition::StartTransition() {
     co_await Engine::Tweens::FromTo<Engine::Color>(setColor, covered, from, half)
         .SetLink(Owner())
         .ToTask();
+    // Uncovered, the image would still catch touches until the transition scene has gone.
+    if (auto* live = fadeObject_.Get()) live->SetEnabled(false);
 }
 
 Engine::Task<> FadeTransition::Transition() {
