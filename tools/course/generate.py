@@ -515,7 +515,7 @@ def stage(unit_names, theme, kit):
                  "field": "ThreeD/Field", "offset": 10}]},
         ]},
         {"name": "RaceCamera", "transform": {"localPosition": [0, r(height + 6), -14]},
-         "components": [{"type": "Camera", "clearFlags": "SolidColor",
+         "components": [{"type": "Camera", "clearFlags": "Skybox",
                          "backgroundColor": SKY_COLOURS[theme], "fieldOfView": 60,
                          "farClipPlane": 1500},
                         {"type": "App::Game::CameraController", "distance": 12, "rotateX": 17,
@@ -550,10 +550,25 @@ def sea(surface=-39.4, deep=5.0):
                              "color": "#2B8FA8"}]}]
 
 
+# Each theme's sky gradient, haze and ambient light; the haze hides where the world ends.
+ATMOSPHERES = {
+    "Ocean": {"ambientLight": "#8A9BB8", "fog": True, "fogColor": "#CFEFFF", "fogStart": 320,
+              "fogEnd": 1450, "skyTop": "#2F8FEA", "skyHorizon": "#CFEFFF",
+              "skyBottom": "#2A7FC4"},
+    "Sky": {"ambientLight": "#9A94C0", "fog": True, "fogColor": "#FFE8F3", "fogStart": 320,
+            "fogEnd": 1450, "skyTop": "#6C7CF0", "skyHorizon": "#FFE8F3", "skyBottom": "#B9C8FF"},
+}
+
+
+def atmosphere(theme):
+    return {"name": "Atmosphere",
+            "components": [{"type": "SceneRenderSettings", **ATMOSPHERES[theme]}]}
+
+
 def environments():
     """Props scattered well away from the road, without colliders: the flights cross them."""
     rng = random.Random(7)
-    ocean = sea()
+    ocean = [atmosphere("Ocean"), *sea()]
     models = ["Models/PalmTree", "Models/RockA", "Models/RockB", "Models/RockC", "Models/Island",
               "Models/Buoy"]
     for i in range(40):
@@ -562,9 +577,10 @@ def environments():
         m = models[i % len(models)]
         scale = rng.uniform(3, 7) if m == "Models/Island" else rng.uniform(1.5, 3.5)
         ocean.append(prop(f"Prop{i + 1}", m, [r(x), -39.5, r(z)], r(scale), rng.randrange(360)))
-    sky = [{"name": "CloudFloor", "transform": {"localPosition": [0, -60, 300]},
+    sky = [atmosphere("Sky"),
+           {"name": "CloudFloor", "transform": {"localPosition": [0, -60, 300]},
             "components": [{"type": "App::Game::BoxShape", "size": [3000, 1, 3000],
-                            "color": "#F4F8FF"}]}]
+                            "color": "#C9D6FF"}]}]
     for i in range(36):
         x = rng.choice([-1, 1]) * rng.uniform(16, 200)
         z = rng.uniform(-40, 1200)
