@@ -284,7 +284,7 @@ def goal_unit():
             "components": [{"type": "BoxCollider", "size": vec(area_width, 1.0, area_length)},
                            {"type": "App::Game::GoalJumpLandingArea"},
                            {"type": "App::Game::BoxShape", "size": vec(area_width, 1.0, area_length),
-                            "color": "#E9D8A6"}]}
+                            "color": "#4E9A45"}]}
     slots = []
     rows, cols = 17, 5
     first_z = road_end_z + 150.0
