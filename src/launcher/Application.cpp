@@ -63,7 +63,7 @@ void Application::Start(Engine::Clock& clock) {
     deviceOptions.country = options.country;
     deviceOptions.appVersion = ROVLET_VERSION;
     device_ = std::make_unique<Platform::Device>(deviceOptions);
-    services_ = std::make_unique<Platform::ServiceLog>(device_->DataDir() / "services.jsonl");
+    services_ = Platform::ServiceLog::OpenOrDiscard(device_->DataDir() / "services.jsonl");
     urls_ = std::make_unique<Platform::UrlOpener>(*services_);
 
     runtime_ = std::make_unique<Engine::Runtime>(clock, SeedFrom(options, clock));
