@@ -142,6 +142,24 @@ TEST_F(GameSceneTest, TheFadeCoversTheSwapForAtLeastASecondAndAHalf) {
     EXPECT_LE(uncoveredAt - coveredFrom, 1.5 + 0.4 + 0.3);
 }
 
+// The Start button answers from the first frame it is back after a retry's stage swap, though the
+// fade's scene is still on its way out.
+TEST_F(GameSceneTest, StartAnswersOnTheFirstFrameAfterAStageSwap) {
+    Start();
+    ASSERT_EQ(game->Ask("tap StartButton")["ok"], true);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(game->RunUntil("PLAYING", 10));
+        game->Ask("tap PauseButton");
+        phases.clear();
+        game->Ask("tap RetryButton");
+        for (int frame = 0; frame < 600 && phases.empty(); ++frame) game->Ask("run 0.016");
+        ASSERT_THAT(phases, ElementsAre(GameState::INITIALIZE));
+        game->Ask("tap StartButton");
+        EXPECT_EQ(game->Phase(), "READY");
+    }
+}
+
 TEST(StartScreenTest, TheHudSpeaksThePlayersLanguage) {
     const std::pair<const char*, const char*> cases[] = {
         {"en", "START"}, {"ja", "スタート"}, {"ko", "시작"}};

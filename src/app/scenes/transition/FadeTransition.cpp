@@ -47,6 +47,9 @@ Engine::Task<> FadeTransition::StartTransition() {
     co_await Engine::Tweens::FromTo<Engine::Color>(setColor, covered, from, half)
         .SetLink(Owner())
         .ToTask();
+    // Uncovered, the image would still take every touch until this scene has unloaded, a few
+    // frames on, while the incoming scene already waits for them.
+    if (auto* live = fadeObject_.Get()) live->SetEnabled(false);
 }
 
 Engine::Task<> FadeTransition::Transition() {
