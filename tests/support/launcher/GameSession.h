@@ -68,6 +68,36 @@ public:
         Ask("release 0");
         Ask("run 0.017");
     }
+    // The debug menu's gesture: two fingers tap twice, quickly.
+    void DebugGesture() {
+        for (int tap = 0; tap < 2; ++tap) {
+            Ask("press 0 400 900");
+            Ask("press 1 680 900");
+            Ask("run 0.017");
+            Ask("release 0");
+            Ask("release 1");
+            Ask("run 0.017");
+        }
+    }
+    // Brings the game from wherever it is to a race under way: closes what covers the screen
+    // with the back key, resumes, lets a race under way end and presses Start. False when no
+    // race could be started within `seconds` of game time.
+    bool StartARace(double seconds = 240) {
+        Ask("resume");
+        Ask("online on");
+        for (int finger = 0; finger < 10; ++finger) Ask("release " + std::to_string(finger));
+        for (double t = 0; t < seconds; t += 0.5) {
+            const nlohmann::json state = State();
+            if (!state["dialogs"].empty()) {
+                Ask("back");
+            } else if (state.value("phase", "") == "INITIALIZE" &&
+                       nlohmann::json::parse(driver_->Execute("tap StartButton"))["ok"] == true) {
+                return RunUntil("PLAYING", 10);
+            }
+            Ask("run 0.5");
+        }
+        return false;
+    }
     const nlohmann::json& Player(const nlohmann::json& state) { return state["cars"][0]; }
     Launcher::Application& App() { return *application_; }
     // The game scene's script, once the game scene is loaded; else null.
