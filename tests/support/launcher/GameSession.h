@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/presenters/game/GameScenePresenter.h"
 #include "engine/core/Clock.h"
+#include "engine/input/Input.h"
 #include "launcher/Application.h"
 #include "launcher/Driver.h"
 #include "orvenna/view/scenes/SceneService.h"
@@ -38,6 +40,8 @@ public:
         EXPECT_EQ(answer["ok"], true) << command << ": " << answer.dump();
         return answer;
     }
+    // The driver's answer as it is, refused or not.
+    std::string Raw(const std::string& command) { return driver_->Execute(command); }
     nlohmann::json State() { return Ask("state"); }
     std::string Phase() {
         const nlohmann::json state = State();
@@ -85,15 +89,19 @@ public:
     bool StartARace(double seconds = 240) {
         Ask("resume");
         Ask("online on");
-        for (int finger = 0; finger < 10; ++finger) Ask("release " + std::to_string(finger));
+        std::vector<int> down;
+        for (const Engine::Touch& touch : Engine::Input::Current().Touches())
+            down.push_back(touch.fingerId);
+        for (int finger : down) Ask("release " + std::to_string(finger));
         for (double t = 0; t < seconds; t += 0.5) {
             const nlohmann::json state = State();
             if (!state["dialogs"].empty()) {
                 Ask("back");
             } else if (state.value("phase", "") == "INITIALIZE" &&
-                       nlohmann::json::parse(driver_->Execute("tap StartButton"))["ok"] == true) {
+                       nlohmann::json::parse(Raw("tap StartButton"))["ok"] == true) {
                 return RunUntil("PLAYING", 10);
             }
+
             Ask("run 0.5");
         }
         return false;
