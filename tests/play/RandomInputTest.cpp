@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -278,6 +280,29 @@ TEST(RandomInputFindingsTest, ARetryShowsTheStartScreenWithoutTheRaceRank) {
     ASSERT_TRUE(game.RunUntil("INITIALIZE", 20));
     game.Ask("run 1");
     EXPECT_THAT(game.State()["texts"], ::testing::Not(::testing::Contains("RANK")));
+}
+
+// The rig stands for a phone with no one at it: a page the player asks for is recorded in the
+// service log, and no browser is started on the machine that runs the tests.
+TEST(RandomInputFindingsTest, TheRigRecordsAPageWithoutOpeningIt) {
+    Testing::TemporaryFolder data, bin;
+    bin.Write("xdg-open", "#!/bin/sh\ntouch \"$0.ran\"\n");
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.Path().string() + ":" + path).c_str(), 1);
+    {
+        GameSession game(data.Path());
+        ASSERT_TRUE(game.RunUntil("INITIALIZE", 30));
+        game.Ask("tap MenuButton");
+        game.Ask("run 1");
+        game.Ask("tap Privacy Policy");
+        game.Ask("run 1");
+        EXPECT_THAT(game.State()["errors"], ::testing::IsEmpty());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(bin.Exists("xdg-open.ran")) << "a browser was started";
+    EXPECT_THAT(data.Read("services.jsonl"), ::testing::HasSubstr(R"("call":"OpenURL")"));
 }
 
 }  // namespace
