@@ -32,6 +32,18 @@ long HeapInUseBytes() {
     return static_cast<long>(::mallinfo2().uordblks);
 }
 
+// The address sanitizer holds freed memory back in quarantine, hundreds of MiB of it, so the
+// process's size says nothing there; its leak check at exit stands in.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSizeIsMeaningful = false;
+#else
+constexpr bool kSizeIsMeaningful = true;
+#endif
+#else
+constexpr bool kSizeIsMeaningful = true;
+#endif
+
 // ROVLET_ENDURANCE set: the whole run, too long for every change; else a short one.
 int StagesToPlay() {
     return std::getenv("ROVLET_ENDURANCE") ? 200 : 12;
@@ -75,7 +87,7 @@ TEST(EnduranceTest, StageAfterStageKeepsTheObjectsAndTheMemoryLevel) {
 
     ASSERT_GE(objectsAtFirstStage.size(), 2u);
     EXPECT_THAT(objectsAtFirstStage, ::testing::Each(objectsAtFirstStage.front()));
-    EXPECT_LT(grown, 2L << 20);
+    if (kSizeIsMeaningful) EXPECT_LT(grown, 2L << 20);
 }
 
 }  // namespace
