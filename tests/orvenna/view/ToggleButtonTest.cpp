@@ -80,6 +80,23 @@ TEST_F(ToggleButtonTest, ASwitchBeforeTheStartLeavesTheButtonsToTheStart) {
     EXPECT_EQ(Showing(), "off ");
 }
 
+// A row out of sight may be set (its setting changed elsewhere): the switch ends at once, with
+// no animation to play and nothing to warn of, and shows its new side when it comes back.
+TEST_F(ToggleButtonTest, ASwitchWhileOutOfSightEndsAtOnceAndShowsWhenBack) {
+    rig.Frame();
+    toggle->Owner().SetActive(false);
+    toggle->SetIsOn(false);
+    rig.RunFor(0.5);
+    toggle->Owner().SetActive(true);
+    rig.Frame();
+    EXPECT_EQ(Showing(), "off ");
+    EXPECT_THAT(heard, ElementsAre(false));
+    EXPECT_THAT(rig.Lines(), ::testing::Not(::testing::Contains(::testing::HasSubstr("no state"))));
+    Tap({540, 960});
+    rig.RunFor(0.3);
+    EXPECT_EQ(Showing(), "on ") << "and it still answers a tap";
+}
+
 // How the switch looks on, half way, and off: the track's green, then its grey-blue, and the
 // knob's white moving from the right to the left.
 TEST(ToggleButtonLook, TheKnobSlidesAcrossAsTheTrackChangesColour) {

@@ -18,6 +18,12 @@ void ToggleButtonAnimation::Start() {
 
 void ToggleButtonAnimation::Play(bool toOn) {
     Owner().SetActive(true);
+    // A switch set while out of sight (its row not yet shown) has nothing to animate: it ends
+    // at once, as the animation would.
+    if (!Owner().ActiveInHierarchy()) {
+        toOn ? OnToOnAnimationFinished() : OnToOffAnimationFinished();
+        return;
+    }
     // A switch made before the start finds the animator itself.
     if (!animator_) animator_ = GetComponent<Engine::Animator>();
     animator_.Follow().Play(toOn ? "ToggleOn" : "ToggleOff");
