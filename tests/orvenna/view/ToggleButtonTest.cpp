@@ -97,6 +97,27 @@ TEST_F(ToggleButtonTest, ASwitchWhileOutOfSightEndsAtOnceAndShowsWhenBack) {
     EXPECT_EQ(Showing(), "on ") << "and it still answers a tap";
 }
 
+// A switch made under a hidden row and set before anything of it has started, as a table fills
+// its rows: once shown, it stands on its side and plays its next switch to the end.
+TEST_F(ToggleButtonTest, ASwitchSetBeforeItEverStartedPlaysItsNextSwitchToTheEnd) {
+    auto& row =
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("Row", &canvasObject->GetTransform());
+    row.SetActive(false);
+    auto* hidden = Engine::Instantiate("Toggle/ToggleButton", &row.GetTransform())
+                       .GetComponent<ToggleButton>();
+    hidden->SetIsOn(false);
+    row.SetActive(true);
+    toggle->Owner().SetActive(false);
+    rig.Frame();
+    EXPECT_TRUE(hidden->OffButton()->Owner().ActiveInHierarchy());
+    Tap({540, 960});
+    rig.RunFor(0.5);
+    EXPECT_TRUE(hidden->IsOn());
+    EXPECT_TRUE(hidden->OnButton()->Owner().ActiveInHierarchy()) << "the switch played to its end";
+    EXPECT_FALSE(hidden->ButtonAnimation()->Owner().ActiveInHierarchy());
+    EXPECT_THAT(rig.Lines(), ::testing::Not(::testing::Contains(::testing::HasSubstr("no state"))));
+}
+
 // How the switch looks on, half way, and off: the track's green, then its grey-blue, and the
 // knob's white moving from the right to the left.
 TEST(ToggleButtonLook, TheKnobSlidesAcrossAsTheTrackChangesColour) {
