@@ -91,6 +91,26 @@ std::uint32_t Seed() {
     return seed ? static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)) : 7u;
 }
 
+// A run on a folder that takes no saves: it starts intact at stage 2, races three stages (the
+// order goes on in memory), pauses, resumes and quits cleanly, and says once that it cannot save.
+void PlaysOnAndSaysOnceItCannotSave(DriveProcess& drive) {
+    ExpectIntact(drive, 2);
+    for (int expected : {1, 2, 1}) {
+        const json next = RaceToNextStage(drive);
+        ASSERT_FALSE(next.is_null()) << drive.Log();
+        EXPECT_EQ(next["stage"], expected);
+    }
+    drive.Ask("pause");
+    drive.Ask("run 1");
+    drive.Ask("resume");
+    drive.Ask("run 30");
+    EXPECT_THAT(drive.Ask("state")["errors"], IsEmpty());
+    EXPECT_EQ(drive.Finish(), 0);
+    const std::string log = drive.Log();
+    EXPECT_EQ(Count(log, "Preferences could not be saved"), 1) << log;
+    EXPECT_LE(Count(log, "[warning]"), 3) << log;
+}
+
 // The process is killed at random moments of start-up, racing, the goal jump and the stage
 // change. Each new start on the same folder finds consent, language and a stage of the order,
 // and no store set aside as damaged.
@@ -146,21 +166,7 @@ TEST(DataFolderFaultTest, AFullDiskIsReportedOnceAndThePlayGoesOn) {
         DriveLimits limits;
         limits.fileSizeBytes = 64;
         DriveProcess drive(data.Path(), kPlayer, limits);
-        ExpectIntact(drive, 2);
-        for (int expected : {1, 2, 1}) {
-            const json next = RaceToNextStage(drive);
-            ASSERT_FALSE(next.is_null()) << drive.Log();
-            EXPECT_EQ(next["stage"], expected) << "the order goes on in memory";
-        }
-        drive.Ask("pause");
-        drive.Ask("run 1");
-        drive.Ask("resume");
-        drive.Ask("run 30");
-        EXPECT_THAT(drive.Ask("state")["errors"], IsEmpty());
-        EXPECT_EQ(drive.Finish(), 0);
-        const std::string log = drive.Log();
-        EXPECT_EQ(Count(log, "Preferences could not be saved"), 1) << log;
-        EXPECT_LE(Count(log, "[warning]"), 3) << log;
+        PlaysOnAndSaysOnceItCannotSave(drive);
     }
     EXPECT_EQ(data.Read("prefs.json"), before) << "the old store stays whole";
     EXPECT_FALSE(data.Exists("prefs.json.tmp"));
@@ -184,18 +190,7 @@ TEST(DataFolderFaultTest, AReadOnlyDataFolderStillPlaysAndSaysSoOnce) {
         DriveLimits limits;
         limits.boundByPermissions = true;
         DriveProcess drive(data.Path(), kPlayer, limits);
-        ExpectIntact(drive, 2);
-        for (int expected : {1, 2}) {
-            const json next = RaceToNextStage(drive);
-            ASSERT_FALSE(next.is_null()) << drive.Log();
-            EXPECT_EQ(next["stage"], expected);
-        }
-        drive.Ask("run 30");
-        EXPECT_THAT(drive.Ask("state")["errors"], IsEmpty());
-        EXPECT_EQ(drive.Finish(), 0);
-        const std::string log = drive.Log();
-        EXPECT_EQ(Count(log, "Preferences could not be saved"), 1) << log;
-        EXPECT_LE(Count(log, "[warning]"), 3) << log;
+        PlaysOnAndSaysOnceItCannotSave(drive);
     }
     readOnly(false);
     DriveProcess again(data.Path(), kPlayer);
