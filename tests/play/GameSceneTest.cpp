@@ -102,8 +102,9 @@ TEST_F(GameSceneTest, AFinishClosesThePauseMenuAndAnEchoedLandingChangesStageOnc
 TEST_F(GameSceneTest, OnlyADebugBuildLoadsTheStoredDebugStage) {
     for (bool debugBuild : {true, false}) {
         SCOPED_TRACE(debugBuild);
-        Start(debugBuild, {{"CurrentStage", 1}, {GameStatusModel::STAGE_ORDER_NUMBER.data(), 1}});
-        EXPECT_EQ(Stage(), debugBuild ? 1 : 2);
+        // Position 7 is the default order's last stage, 8; the next one is its first.
+        Start(debugBuild, {{"CurrentStage", 1}, {GameStatusModel::STAGE_ORDER_NUMBER.data(), 7}});
+        EXPECT_EQ(Stage(), debugBuild ? 1 : 8);
         game->GameScene()->OnUIButtonClicked(ButtonType::Start);
         ASSERT_TRUE(game->RunUntil("PLAYING", 10));
         Status().ChangeGameState(GameState::FINISH);
@@ -115,6 +116,24 @@ TEST_F(GameSceneTest, OnlyADebugBuildLoadsTheStoredDebugStage) {
         game.reset();
         phases.clear();
     }
+}
+
+// The Start button takes a tap from the first frame it shows after a stage change: the fade
+// image, gone transparent, no longer lies over it while its scene unloads.
+TEST_F(GameSceneTest, StartTakesATapAsSoonAsTheNextStageShows) {
+    Start();
+    // A checked handle: the new script may live where the old one did.
+    const Engine::Handle<Engine::Component> old(game->GameScene()->StageScene()->ScriptComponent());
+    game->GameScene()->ReloadStage();
+    const auto replaced = [&] { return !old.Get() && game->GameScene()->StageScene(); };
+    for (int frame = 0; frame < 600 && !replaced(); ++frame) game->Ask("run 0.016");
+    ASSERT_TRUE(replaced()) << "the stage was never replaced";
+    for (int frame = 0; frame < 10 && game->Phase() != "INITIALIZE"; ++frame)
+        game->Ask("run 0.016");
+    ASSERT_EQ(game->Phase(), "INITIALIZE");
+    game->Ask("tap StartButton");
+    game->Ask("run 0.1");
+    EXPECT_EQ(game->Phase(), "READY");
 }
 
 // The screen stays covered for at least 1.5 s while the stage is swapped, and is uncovered in
@@ -140,24 +159,6 @@ TEST_F(GameSceneTest, TheFadeCoversTheSwapForAtLeastASecondAndAHalf) {
     ASSERT_GE(uncoveredAt, 0) << "the screen was never uncovered";
     EXPECT_GE(uncoveredAt - coveredFrom, 1.5 + 0.4 - 0.05);
     EXPECT_LE(uncoveredAt - coveredFrom, 1.5 + 0.4 + 0.3);
-}
-
-// The Start button answers from the first frame it is back after a retry's stage swap, though the
-// fade's scene is still on its way out.
-TEST_F(GameSceneTest, StartAnswersOnTheFirstFrameAfterAStageSwap) {
-    Start();
-    ASSERT_EQ(game->Ask("tap StartButton")["ok"], true);
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(game->RunUntil("PLAYING", 10));
-        game->Ask("tap PauseButton");
-        phases.clear();
-        game->Ask("tap RetryButton");
-        for (int frame = 0; frame < 600 && phases.empty(); ++frame) game->Ask("run 0.016");
-        ASSERT_THAT(phases, ElementsAre(GameState::INITIALIZE));
-        game->Ask("tap StartButton");
-        EXPECT_EQ(game->Phase(), "READY");
-    }
 }
 
 TEST(StartScreenTest, TheHudSpeaksThePlayersLanguage) {

@@ -60,8 +60,8 @@ TEST(PlayThroughTest, TheDefaultOrderIsPlayedRoundAndBackToTheFirstStage) {
     EXPECT_EQ(game.State()["stage"], 1);
     EXPECT_LT(game.Player(game.State())["position"].get<float>(), paused) << "a fresh start";
 
-    // The order has two stages: one, two, and round to one again.
-    for (int expected : {1, 2, 1}) {
+    // The default order, stages one to eight, and round to one again.
+    for (int expected : {1, 2, 3, 4, 5, 6, 7, 8, 1}) {
         SCOPED_TRACE(expected);
         ASSERT_TRUE(game.RunUntil("INITIALIZE", 30));
         EXPECT_EQ(game.State()["stage"], expected);

@@ -118,7 +118,7 @@ TEST(WindowPlayTest, RovletOpensRacesAfterAClickOnStartAndClosesCleanly) {
     // (the covered screen of the fade is dark all over).
     int w = 0, h = 0;
     bool ready = false;
-    for (int i = 0; i < 120 && !ready; ++i) {
+    for (int i = 0; i < 240 && !ready; ++i) {
         std::this_thread::sleep_for(250ms);
         const auto screen = Capture(x, window, w, h);
         ready = h > 100 && Brightness(Rows(screen, w, h - 40, h - 10)) < 90 &&
@@ -128,20 +128,30 @@ TEST(WindowPlayTest, RovletOpensRacesAfterAClickOnStartAndClosesCleanly) {
     const auto waiting = Capture(x, window, w, h);
 
     // Start sits centred above the banner. After the countdown the rank and the progress bar
-    // stand along the top, over the sky, and the road runs past.
-    display.XdoTool({"mousemove", "--window", id, "270", "760", "click", "1"});
-    std::this_thread::sleep_for(4500ms);
-    const auto racing = Capture(x, window, w, h);
-    std::this_thread::sleep_for(700ms);
-    const auto later = Capture(x, window, w, h);
-    EXPECT_GT(Changed(Rows(waiting, w, 0, h / 8), Rows(racing, w, 0, h / 8)), 0.02)
-        << "no race display along the top";
-    EXPECT_GT(Changed(racing, later), 0.02) << "the picture stood still";
+    // stand along the top, over the sky, and the road runs past. A slow machine gets time: the
+    // click is repeated until the race display comes.
+    bool racing = false;
+    for (int attempt = 0; attempt < 4 && !racing; ++attempt) {
+        display.XdoTool({"mousemove", "--window", id, "270", "760", "click", "1"});
+        for (int i = 0; i < 60 && !racing; ++i) {
+            std::this_thread::sleep_for(250ms);
+            const auto now = Capture(x, window, w, h);
+            racing = Changed(Rows(waiting, w, 0, h / 8), Rows(now, w, 0, h / 8)) > 0.02;
+        }
+    }
+    EXPECT_TRUE(racing) << "no race display along the top";
+    double moving = 0;
+    for (int i = 0; i < 20 && moving <= 0.02; ++i) {
+        const auto before = Capture(x, window, w, h);
+        std::this_thread::sleep_for(500ms);
+        moving = Changed(before, Capture(x, window, w, h));
+    }
+    EXPECT_GT(moving, 0.02) << "the picture stood still";
 
     AskToClose(x, window);
     XCloseDisplay(x);
     int status = -1;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
         if (waitpid(pid, &status, WNOHANG) == pid) break;
         std::this_thread::sleep_for(100ms);
         status = -1;

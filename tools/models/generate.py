@@ -20,6 +20,7 @@ import numpy as np
 PAINT_PLAYER = (1.00, 0.32, 0.14)
 PAINT_RIVAL = (0.20, 0.55, 1.00)
 TYRE = (0.13, 0.13, 0.15)
+TREAD = (0.30, 0.30, 0.34)
 DARK = (0.20, 0.21, 0.25)
 RIM_GOLD = (1.00, 0.78, 0.18)
 RIM_SILVER = (0.80, 0.83, 0.88)
@@ -64,8 +65,10 @@ class Part:
 
     def loft(self, rings, colors, paint=None):
         """Joins rings of equal length (each an array of points, wound the same way round) and
-        caps both ends. `colors` is one colour, or one a segment; a segment whose index is in
-        `paint` goes to the paint group. A ring of one repeated point makes a tip."""
+        caps both ends. `colors` is one colour, or one a segment; a segment's colour may be a list,
+        taken in turn round the ring (tread blocks, spokes), and a cap takes its end segment's. A
+        segment whose index is in `paint` goes to the paint group. A ring of one repeated point
+        makes a tip."""
         rings = [np.asarray(r, dtype=np.float64) for r in rings]
         n = len(rings[0])
         segments = len(rings) - 1
@@ -74,21 +77,22 @@ class Part:
         paint = set(paint or [])
         faces = []  # (a, b, c, colour, group)
 
-        def add(a, b, c, s):
-            faces.append((a, b, c, colors[s], "Paint" if s in paint else "Palette"))
+        def add(a, b, c, s, j):
+            color = colors[s][j % len(colors[s])] if isinstance(colors[s], list) else colors[s]
+            faces.append((a, b, c, color, "Paint" if s in paint else "Palette"))
 
         for s in range(segments):
             a, b = rings[s], rings[s + 1]
             for j in range(n):
                 k = (j + 1) % n
-                add(a[j], a[k], b[k], s)
-                add(a[j], b[k], b[j], s)
+                add(a[j], a[k], b[k], s, j)
+                add(a[j], b[k], b[j], s, j)
         first, last = rings[0], rings[-1]
         c0, c1 = first.mean(axis=0), last.mean(axis=0)
         for j in range(n):
             k = (j + 1) % n
-            add(c0, first[k], first[j], 0)
-            add(c1, last[j], last[k], segments - 1)
+            add(c0, first[k], first[j], 0, j)
+            add(c1, last[j], last[k], segments - 1, j)
         # The winding is consistent; the sign of the enclosed volume says whether it faces out.
         volume = sum(np.dot(a, np.cross(b, c)) for a, b, c, _, _ in faces)
         for a, b, c, color, group in faces:
@@ -171,7 +175,8 @@ def sphere(part, centre, radius, color, sides=8, stacks=5, squash=(1, 1, 1), jit
 
 
 def wheel(radius, width, rim):
-    """A tyre around the x axis with a rim on either side, centred on its node."""
+    """A tyre around the x axis with a rim on either side, centred on its node. Tread blocks and
+    two-tone spokes make its turning show from behind and from the side."""
     part = Part()
     h = width / 2
     sides = 14
@@ -179,7 +184,8 @@ def wheel(radius, width, rim):
     for x, r in [(-h - 0.03, 0.42), (-h, 0.80), (-h + 0.07, 1.0), (h - 0.07, 1.0), (h, 0.80),
                  (h + 0.03, 0.42)]:
         rings.append(ring(v(x, 0, 0), Y, Z, circle(sides, radius * r)))
-    part.loft(rings, [rim, TYRE, TYRE, TYRE, rim])
+    spokes = [rim, tuple(c * 0.55 for c in rim)]
+    part.loft(rings, [spokes, TYRE, [TYRE, TREAD], TYRE, spokes])
     return part
 
 

@@ -1,10 +1,12 @@
 """Writes the table of the addresses under which the assets are found, with the short name of each.
 
-Usage: address_table.py ASSETS_FOLDER OUTPUT_HEADER
+Usage: address_table.py OUTPUT_HEADER CONTENT_FOLDER [CONTENT_FOLDER ...]
 
-Every file under the assets folder is registered under its path without extension; a drawing
-(.svg) is registered as the picture the build makes of it. Language files, title settings and the
-side data of sprites are read by their owners and are not assets of their own.
+The content folders are the ones the game reads: the shipped assets and what the build
+generates beside them. Every file under them is registered under its path without extension,
+once however many folders hold it; a drawing (.svg) is registered as the picture the build makes
+of it. Language files, title settings and the side data of sprites and textures are read by
+their owners and are not assets of their own.
 """
 
 import os
@@ -12,11 +14,18 @@ import re
 import sys
 
 NOT_ASSETS = ("lang/", "settings.json")
-SIDE_DATA = (".sprite.json",)
+SIDE_DATA = (".sprite.json", ".texture.json")
 PACKAGE_PREFIX = "Packages/com.orvenna."
 
 
-def addresses(root):
+def addresses(roots):
+    found = set()
+    for root in roots:
+        found |= addresses_under(root)
+    return sorted(found, key=lambda address: (address.lower(), address))
+
+
+def addresses_under(root):
     found = set()
     for folder, _, files in os.walk(root):
         for file in files:
@@ -25,7 +34,7 @@ def addresses(root):
                 continue
             stem, _, _ = file.partition(".")
             found.add(relative[: len(relative) - len(file)] + stem)
-    return sorted(found, key=lambda address: (address.lower(), address))
+    return found
 
 
 def name_of(address):
@@ -53,10 +62,10 @@ def literal(text):
 
 
 def main():
-    root, output = sys.argv[1], sys.argv[2]
+    output, roots = sys.argv[1], sys.argv[2:]
     rows = []
     seen = {}
-    for address in addresses(root):
+    for address in addresses(roots):
         identifier = identifier_of(address)
         if identifier in seen:
             sys.exit(f"address_table.py: '{address}' and '{seen[identifier]}' give the one "
@@ -65,7 +74,7 @@ def main():
         rows.append((identifier, address, name_of(address)))
 
     lines = [
-        "// Made by the build from the asset folder's contents; do not edit.",
+        "// Made by the build from the content folders; do not edit.",
         "#pragma once",
         "",
         "#include <map>",

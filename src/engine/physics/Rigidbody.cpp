@@ -163,6 +163,8 @@ void Rigidbody::SetPose(glm::vec3 position, glm::quat rotation) {
     body_->setInterpolationWorldTransform(body_->getWorldTransform());
     Transform& t = GetTransform();
     t.SetPositionAndRotation(position, rotation);
+    writtenPosition_ = t.Position();
+    writtenRotation_ = t.Rotation();
     previousLocalPosition_ = localPosition_ = drawnLocalPosition_ = t.LocalPosition();
     previousLocalRotation_ = localRotation_ = drawnLocalRotation_ = t.LocalRotation();
     writtenVersion_ = t.Version();
@@ -266,7 +268,11 @@ void Rigidbody::TakeUpTransform(float deltaTime) {
     if (t.Version() != writtenVersion_) {
         const glm::vec3 position = t.Position();
         const glm::quat rotation = t.Rotation();
-        if (isKinematic_) {
+        // Taking up the rounded pose of an unmoved transform would walk a resting body away by
+        // a rounding step each time.
+        if (position == writtenPosition_ && rotation == writtenRotation_) {
+            writtenVersion_ = t.Version();
+        } else if (isKinematic_) {
             targetPosition_ = position;
             targetRotation_ = rotation;
             hasTarget_ = true;
@@ -306,6 +312,8 @@ void Rigidbody::WriteBack() {
     drawnLocalPosition_ = localPosition_ = t.LocalPosition();
     drawnLocalRotation_ = localRotation_ = t.LocalRotation();
     writtenVersion_ = t.Version();
+    writtenPosition_ = t.Position();
+    writtenRotation_ = t.Rotation();
 }
 
 void Rigidbody::Draw(bool restore, float blend) {

@@ -136,6 +136,10 @@ private:
     glm::quat targetRotation_{1, 0, 0, 0};
     // The transform version after physics last wrote it; another value means someone moved it.
     std::uint64_t writtenVersion_ = 0;
+    // The world pose the transform gave back after that write, rounded through its parents: a
+    // parent placed anew on the same pose changes the version but not this, and is no move.
+    glm::vec3 writtenPosition_{0};
+    glm::quat writtenRotation_{1, 0, 0, 0};
     glm::vec3 previousLocalPosition_{0}, localPosition_{0};
     glm::quat previousLocalRotation_{1, 0, 0, 0}, localRotation_{1, 0, 0, 0};
     // The local pose that drawing last wrote: another one means code moved the body itself (a

@@ -85,7 +85,7 @@ std::shared_ptr<Texture> MakeDot() {
 Graphics::Graphics(Window& window) : window_(window) {
     // The engine's own shaders compile now, so that a driver that cannot take them fails at
     // start rather than in the middle of a frame.
-    for (const char* name : {"Lit", "Unlit", "Particles", "Sky", "Sprite"}) {
+    for (const char* name : {"Lit", "Unlit", "Particles", "Water", "Sky", "Sprite"}) {
         Shader::Find(name)->Compile();
     }
     PublishScreen();
@@ -289,10 +289,13 @@ bool Graphics::Use(Shader& shader, const Material& material) {
         Uniform3(shader, "uAmbient", Rgb(settings.ambientLight));
         Uniform3(shader, "uFogColor", Rgb(settings.fogColor));
         Uniform3(shader, "uFog", {settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f});
+        if (const int time = shader.Uniform("uTime"); time >= 0) {
+            glUniform1f(time, static_cast<float>(Runtime::Current().GetTime().time));
+        }
         const int texture = shader.Uniform("uMainTexture");
         if (texture >= 0) glUniform1i(texture, 0);
     }
-    material.Properties().Apply(shader);
+    textureUnit_ = material.Properties().Apply(shader);
     glActiveTexture(GL_TEXTURE0);
     Texture* texture =
         material.MainTexture() ? material.MainTexture().get() : Texture::White().get();
@@ -313,7 +316,7 @@ void Graphics::DrawRenderer(MeshRenderer& renderer) {
             const glm::mat3 normals = glm::inverseTranspose(glm::mat3(model));
             glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
         }
-        renderer.PropertyBlock().Apply(shader);
+        renderer.PropertyBlock().Apply(shader, textureUnit_);
         mesh.Bind();
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices().size()), GL_UNSIGNED_INT,
                        nullptr);

@@ -105,6 +105,7 @@ private:
     glm::mat4 viewProjection_{1};
     glm::vec3 eye_{0};
     std::vector<Shader*> prepared_;
+    int textureUnit_ = 1;  // the first left free by the material in use, for its renderer's block
     std::vector<Camera*> order_;
     std::vector<Transparent> transparent_;
     std::vector<ParticleVertex> particleVertices_;

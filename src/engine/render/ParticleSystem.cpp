@@ -15,6 +15,26 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
+// Particles draw their chance from a stream of their own, so that what an effect looks like
+// never shifts what the game draws from the runtime's Random. The stream is seeded, when a run
+// first emits, from a copy of the runtime's, which that leaves untouched: the same seed still
+// gives the same sparks.
+struct ParticleRandom {
+    Random random;
+    bool seeded = false;
+};
+
+Random& ParticleChance() {
+    Runtime& runtime = Runtime::Current();
+    ParticleRandom& stream = runtime.Static<ParticleRandom>();
+    if (!stream.seeded) {
+        Random copy = runtime.GetRandom();
+        stream.random.Seed(copy.NextUInt());
+        stream.seeded = true;
+    }
+    return stream.random;
+}
+
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
@@ -90,7 +110,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= settings_.maxParticles) return;
-    Random& random = Runtime::Current().GetRandom();
+    Random& random = ParticleChance();
     const Transform& transform = GetTransform();
     // A direction in the cone: a tilt from the axis, then a turn around it.
     const float tilt = glm::radians(settings_.coneAngle) * std::sqrt(random.Value());

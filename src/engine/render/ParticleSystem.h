@@ -55,8 +55,9 @@ struct Particle {
 };
 
 // Emits particles from its transform's position into the world, simulated in Update with the
-// frame's delta time and the runtime's Random, so a run repeats exactly. Drawn as billboards
-// facing the camera, blended, with its material (a soft round dot when none is set).
+// frame's delta time and a chance stream seeded from the runtime's Random, so a run repeats
+// exactly and no effect shifts what the game draws. Drawn as billboards facing the camera,
+// blended, with its material (a soft round dot when none is set).
 class ParticleSystem : public Component {
 public:
     ParticleSettings& Settings() { return settings_; }

@@ -41,11 +41,14 @@ constexpr const char* kFog = R"(
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
-vec3 ApplyFog(vec3 color, vec3 world) {
-    if (uFog.z < 0.5) return color;
+// 1 where the fog has not begun, 0 from its end on.
+float FogClear(vec3 world) {
+    if (uFog.z < 0.5) return 1.0;
     float distanceToEye = distance(world, uCameraPosition);
-    float clear = clamp((uFog.y - distanceToEye) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    return mix(uFogColor, color, clear);
+    return clamp((uFog.y - distanceToEye) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+}
+vec3 ApplyFog(vec3 color, vec3 world) {
+    return mix(uFogColor, color, FogClear(world));
 }
 )";
 
@@ -76,6 +79,91 @@ constexpr const char* kUnlitFragment = R"(
 void main() {
     vec4 base = uColor * vColor * texture(uMainTexture, vUv);
     fragColor = vec4(ApplyFog(base.rgb, vWorld), base.a);
+}
+)";
+
+// A sea or a pool for a blended material. Properties (uniform "u" + name):
+//   _WaterColor, _BorderColor   the water's deep colour; the light of foam and ripples
+//   _Tiling, _DistTiling        repeats of _WaterTex and _DistTex across the mesh's uv (x, y)
+//   _MoveDirection              how far _WaterTex scrolls each second, in repeats along u and
+//                               v (its x and z); the distortion drifts across at half the speed
+//   _WaterTex                   ripples in two layers: red, scrolled as above, and green, at
+//                               0.61 times the repeats, drifting back at 0.7 times the speed
+//   _TextureVisibility          how much of _BorderColor the ripples mix in, 0 to 1
+//   _DistTex                    red and green, 0.5 meaning none, shift _WaterTex's lookup by up
+//                               to an eighth of a repeat; blue breaks up the border band
+//   _WaterHeight, _WaterDeep    the surface's world height, and how far below it the floor lies
+//   _WaterDepth                 the distance through water over which the floor fades to 1/e
+//   _WaterMinAlpha              the alpha where the floor shows through most
+//   _BorderWidth                the foam band along the mesh's edges, in uv (0: none)
+// A sight line crosses the water under a point down to the floor; the longer its way, the more
+// the colour goes from the shallow tint (three tenths of the way to _BorderColor) to _WaterColor
+// and the alpha from _WaterMinAlpha to 1; seen at a slant, towards the horizon, it takes on a sheen
+// of _BorderColor. A texture left unset reads as white. Fog hides the water and makes it opaque.
+constexpr const char* kWaterFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform float uTime;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec4 u_WaterColor;
+uniform vec4 u_BorderColor;
+uniform vec4 u_Tiling;
+uniform vec4 u_DistTiling;
+uniform vec4 u_MoveDirection;
+uniform sampler2D u_WaterTex;
+uniform sampler2D u_DistTex;
+uniform float u_TextureVisibility;
+uniform float u_WaterHeight;
+uniform float u_WaterDeep;
+uniform float u_WaterDepth;
+uniform float u_WaterMinAlpha;
+uniform float u_BorderWidth;
+out vec4 fragColor;
+void main() {
+    vec2 flow = u_MoveDirection.xz;
+    // Offsets wrap at whole repeats, so that a long run keeps its precision; they are the same
+    // for every fragment, so the wrap never shows.
+    vec2 across = vec2(-flow.y, flow.x) * 0.5;
+    vec4 dist = texture(u_DistTex, vUv * u_DistTiling.xy + fract(across * uTime));
+    vec2 warp = (dist.rg - 0.5) * 0.25;
+    vec2 waterUv = vUv * u_Tiling.xy;
+    float near = texture(u_WaterTex, waterUv + fract(flow * uTime) + warp).r;
+    float far = texture(u_WaterTex, waterUv * 0.61 + vec2(0.37, 0.71) - fract(flow * 0.7 * uTime)
+                        - warp.yx).g;
+    float ripples = clamp(max(near, far * 0.7), 0.0, 1.0) * u_TextureVisibility;
+
+    vec3 toEye = uCameraPosition - vWorld;
+    vec3 view = toEye / max(length(toEye), 1e-4);
+    float layer = max(u_WaterDeep + vWorld.y - u_WaterHeight, 0.0);
+    float way = layer / max(abs(view.y), 0.05);
+    float murk = 1.0 - exp(-way / max(u_WaterDepth, 1e-4));
+    vec3 shallow = mix(u_WaterColor.rgb, u_BorderColor.rgb, 0.3);
+    vec3 color = mix(shallow, u_WaterColor.rgb, murk);
+    float alpha = mix(u_WaterMinAlpha, 1.0, murk);
+    color = mix(color, u_BorderColor.rgb, ripples);
+    alpha = max(alpha, ripples * u_BorderColor.a);
+    // Towards the horizon the surface mirrors the bright sky.
+    float sheen = pow(1.0 - abs(view.y), 5.0);
+    color = mix(color, u_BorderColor.rgb, sheen * 0.35);
+
+    vec2 edges = min(vUv, 1.0 - vUv);
+    float inside = min(edges.x, edges.y) / max(u_BorderWidth, 1e-4) + (dist.b - 0.5) * 0.6;
+    float foam = u_BorderWidth > 0.0 ? 1.0 - smoothstep(0.6, 1.0, inside) : 0.0;
+    color = mix(color, u_BorderColor.rgb, foam);
+    alpha = mix(alpha, u_BorderColor.a, foam);
+
+    // The sun's glint on the ripples' slopes.
+    vec3 normal = normalize(normalize(vNormal) + vec3(warp.x, 0.0, warp.y) * 1.5);
+    vec3 halfway = normalize(view - uLightDirection);
+    float glint = pow(max(dot(normal, halfway), 0.0), 48.0) * (0.35 + ripples);
+    color += uLightColor * glint * 0.5;
+    alpha = max(alpha, min(glint, 1.0));
+
+    float clear = FogClear(vWorld);
+    fragColor = vec4(mix(uFogColor, color, clear), mix(1.0, alpha, clear));
 }
 )";
 
@@ -157,6 +245,7 @@ const std::vector<Builtin>& Builtins() {
         {"Lit", kMeshVertex, std::string(kSurface) + kFog + kLitFragment},
         {"Unlit", kMeshVertex, std::string(kSurface) + kFog + kUnlitFragment},
         {"Particles", kMeshVertex, std::string(kSurface) + kFog + kUnlitFragment},
+        {"Water", kMeshVertex, std::string(kFog) + kWaterFragment},
         {"Sky", kSkyVertex, kSkyFragment},
         {"Sprite", kSpriteVertex, kSpriteFragment},
     };

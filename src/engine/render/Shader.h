@@ -16,7 +16,9 @@ namespace Engine {
 // Meshes feed attributes at locations 0 position, 1 normal, 2 colour, 3 uv. The renderer sets
 // these uniforms when a program declares them: uModel, uViewProjection, uNormalMatrix (mat3),
 // uCameraPosition, uLightDirection (the way the light travels), uLightColor, uAmbient, uFogColor,
-// uFog (start, end, on), uMainTexture (unit 0). A material property "Name" sets uniform "uName".
+// uFog (start, end, on), uMainTexture (unit 0), uTime (the run's scaled time in seconds, as a
+// float: shaders that animate keep what they derive from it small). A material property "Name" sets
+// uniform "uName".
 class Shader : public GpuResource {
 public:
     Shader(std::string name, std::string vertexSource, std::string fragmentSource);
@@ -25,7 +27,8 @@ public:
     Shader& operator=(const Shader&) = delete;
 
     // The engine's own: "Lit" (directional light, ambient, fog), "Unlit" (colour and texture,
-    // fog), "Particles" (unlit, vertex colour). The same object for a name each time; nullptr for
+    // fog), "Particles" (unlit, vertex colour), "Water" (an animated surface for blending; its
+    // properties are described with its source). The same object for a name each time; nullptr for
     // a name not among them.
     static std::shared_ptr<Shader> Find(std::string_view name);
 

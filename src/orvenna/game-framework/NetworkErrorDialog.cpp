@@ -1,7 +1,6 @@
 #include "orvenna/game-framework/NetworkErrorDialog.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/async/Tasks.h"
 #include "engine/net/Reachability.h"
 #include "engine/scene/Fields.h"
 
@@ -46,10 +45,9 @@ Engine::Task<bool> NetworkErrorDialog::ShowWhileOfflineAsync(Engine::Cancellatio
         auto linked = Engine::CancellationTokenSource::CreateLinked({ct, DestroyToken()});
         bool shown = false;
         try {
-            // The wait for the close also ends when the token is cancelled.
-            shown = co_await Engine::Tasks::WithCancellation(
-                ShowAsync(View::UI::DialogCompletionTiming::ClosingFinished, linked.Token()),
-                linked.Token());
+            // The wait for the close also ends, with false, when the token is cancelled.
+            shown = co_await ShowAsync(View::UI::DialogCompletionTiming::ClosingFinished,
+                                       linked.Token());
         } catch (...) {
             shown = false;
         }

@@ -33,8 +33,9 @@ class AddressTableGeneratorTest : public ::testing::Test {
 protected:
     std::string Generate() {
         const auto script = SourceAssets().parent_path() / "src/app/data/address_table.py";
-        Testing::Shell("python3 -B '" + script.string() + "' '" + (folder / "assets").string() +
-                       "' '" + (folder / "Constants.h").string() + "'");
+        Testing::Shell("python3 -B '" + script.string() + "' '" +
+                       (folder / "Constants.h").string() + "' '" + (folder / "assets").string() +
+                       "'");
         return folder.Read("Constants.h");
     }
     void Add(const std::string& relative) { folder.Write("assets/" + relative, "{}"); }
@@ -109,17 +110,23 @@ TEST(AddressTableTest, TheShippedTableHasEveryAssetOnceInOrderAndIsRegistered) {
     EXPECT_EQ(Constants::AAS::Names::SystemTexturesAppIcon, "AppIcon");
     EXPECT_EQ(Constants::AAS::Addresses::DialogDialogMaster, "Dialog/DialogMaster");
 
-    const auto root = SourceAssets();
+    // Every row names a file of the shipped or the generated content.
+    const auto generated =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "generated";
     for (const auto& [address, name] : table) {
-        const auto file = root / address;
         bool found = false;
-        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
-            found = found ||
-                    entry.path().filename().string().starts_with(file.filename().string() + ".");
+        for (const auto& root : {SourceAssets(), generated}) {
+            const auto file = root / address;
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error))
+                found = found || entry.path().filename().string().starts_with(
+                                     file.filename().string() + ".");
         }
         EXPECT_TRUE(found) << address;
-        EXPECT_EQ(name, file.filename().string());
+        EXPECT_EQ(name, std::filesystem::path(address).filename().string());
     }
+    EXPECT_TRUE(table.contains("Audio/SE/se_car_horn_03")) << "generated sounds are assets too";
+    EXPECT_TRUE(table.contains("Scenes/S_001"));
 
     const auto* registered = AddressTableRegistry::Find(AddressTableRegistry::kAppAddressTable);
     ASSERT_NE(registered, nullptr);

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
+#include "app/data/game/StageDataRepository.h"
 #include "app/game/car/PlayerCar.h"
 #include "app/game/course/CourseObjects.h"
 #include "app/game/goal/Goal.h"
@@ -14,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "support/app/RaceRun.h"
+#include "support/app/StageDriver.h"
 
 namespace {
 
@@ -29,7 +37,7 @@ std::vector<T*> All(const Engine::Scene& scene) {
 // gentle rise with the path going on past it, too big a trigger to jump over; and the landing
 // field reaches past every flight, its panels raised and spaced wider than a car.
 TEST(CourseContentTest, EveryStageKeepsTheRulesThatLetARaceEnd) {
-    for (int stageId : {1, 2}) {
+    for (int stageId : Testing::ShippedStageIds()) {
         SCOPED_TRACE(stageId);
         Testing::RaceRun race;
         auto& stage = race.LoadStage(stageId);
@@ -83,6 +91,52 @@ TEST(CourseContentTest, EveryStageKeepsTheRulesThatLetARaceEnd) {
         }
         EXPECT_GT(nearest - a->GetComponent<Engine::BoxCollider>()->Size().x, 2);
     }
+}
+
+// A car that another runs into from behind stops dead and only starts again downhill: past the
+// start straight, every stretch of road up to the goal ramp falls, so that no car is stranded.
+TEST(CourseContentTest, PastTheStartTheRoadFallsAllTheWayToTheGoalRamp) {
+    for (int stageId : Testing::ShippedStageIds()) {
+        SCOPED_TRACE(stageId);
+        Testing::RaceRun race;
+        auto& stage = race.LoadStage(stageId);
+        const Engine::SmoothPath& path = *All<Engine::SmoothPath>(stage.Owner().GetScene()).at(0);
+        const float goal = path.NearestDistance(stage.GoalLine().GetTransform().Position());
+        float level = 0;  // the last distance at which the road is level or rising
+        for (float d = 0; d < goal - 26; d += 0.5f) {
+            if (path.TangentAt(d).y > -0.1f) level = d;
+        }
+        EXPECT_LT(level, 100) << "level road at " << level;
+    }
+}
+
+// The stage list holds the default order's stages 1 to 8 and the stages 100 to 108, each with a
+// short name of its own (as stored: loading renames them by id), its scene and a theme, and
+// both themes are raced.
+TEST(CourseContentTest, TheStageListNamesEveryStageWithItsSceneAndTheme) {
+    Testing::RaceRun race;
+    std::vector<int> ids;
+    std::set<App::Data::Game::StageTheme> themes;
+    for (const auto& entry : App::Data::Game::StageDataRepository::Instance().GetStageDataList()) {
+        ids.push_back(entry.Id());
+        EXPECT_EQ(entry.SceneName(), fmt::format("S_{:03d}", entry.Id()));
+        themes.insert(entry.Theme());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 100, 101, 102, 103, 104, 105, 106, 107,
+                                     108}));
+    EXPECT_EQ(themes.size(), 2u);
+
+    const auto build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    std::ifstream file(build / "assets" / "Data" / "StageSceneList.json");
+    const auto stored = nlohmann::json::parse(file);
+    std::set<std::string> names;
+    for (const auto& entry : stored["components"][0]["stages"]) {
+        const std::string name = entry["StageName"];
+        EXPECT_TRUE(names.insert(name).second) << name << " twice";
+        EXPECT_GE(name.size(), 4u);
+        EXPECT_LE(name.size(), 20u) << name;
+    }
+    EXPECT_EQ(names.size(), ids.size());
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ TEST(RaceTest, AStageIsRacedFromPlayingToALandingWithPoints) {
         EXPECT_TRUE(player.GetStateMaschine().HasGlobalState(StateId::RACE_END));
         EXPECT_EQ(player.Body().Constraints(), Engine::RigidbodyConstraints::kFreezeAll);
         EXPECT_EQ(race.Status().StageOrderNum(), 0) << "the game scene advances the order";
-        // The body stays where it came down (to the solver's rounding).
+        // The body stays where it came down (to the solver's rounding), once its drawn pose has
+        // caught up with the landing step.
+        race.Steps(1);
         const glm::vec3 landed = player.RailCar().GetTransform().Position();
         race.Run(1);
         EXPECT_LT(glm::length(player.RailCar().GetTransform().Position() - landed), 1e-3f);

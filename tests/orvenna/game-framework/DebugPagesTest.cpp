@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/async/Tasks.h"
+#include "engine/core/Log.h"
 #include "engine/scene/RunPreferences.h"
 #include "orvenna/base/Debug.h"
 #include "orvenna/base/ServiceLocator.h"
@@ -12,6 +13,7 @@
 #include "orvenna/game-framework/AddressTableRegistry.h"
 #include "orvenna/game-framework/GFAddressRegistryService.h"
 #include "orvenna/game-framework/GFDebugService.h"
+#include "orvenna/game-framework/GFSpriteAtlasService.h"
 #include "orvenna/view/ui/Dialog.h"
 #include "orvenna/view/ui/DialogService.h"
 #include "support/orvenna/LocalizedDialogFixture.h"
@@ -69,6 +71,15 @@ protected:
 // scene's UI canvas without an error, and it is gone shortly after it closes.
 TEST_F(DebugPagesTest, BrowserOpensEveryDialogOfTheMaster) {
     UseLanguage("en");
+    // The framework's atlases at their package addresses, as the title's set-up has them before
+    // any dialog.
+    auto& atlases = *ServiceLocator::Get<Orvenna::GameFramework::GFSpriteAtlasService>();
+    auto started = atlases.InitializeAsync();
+    Await(started);
+    ServiceLocator::Get<Orvenna::GameFramework::GFAddressRegistryService>()->Initialize();
+    auto preloaded = atlases.PreloadAtlasesAsync();
+    Await(preloaded);
+    ASSERT_TRUE(preloaded.IsCompletedSuccessfully());
     Build();
     auto* entries = Page(GFDebugService::kDialogMenuName);
     ASSERT_NE(entries, nullptr);
@@ -79,7 +90,12 @@ TEST_F(DebugPagesTest, BrowserOpensEveryDialogOfTheMaster) {
 
     std::vector<std::string> failures;
     const int unobserved = Engine::Tasks::UnobservedException().Subscribe(
-        [&](std::exception_ptr) { failures.push_back("an unobserved failure"); });
+        [&](std::exception_ptr error) { failures.push_back(Engine::DescribeException(error)); });
+    const int logged = Engine::Log::AddListener([&](Engine::LogType type, std::string_view text) {
+        if (type == Engine::LogType::Error || type == Engine::LogType::Assert ||
+            type == Engine::LogType::Exception)
+            failures.emplace_back(text);
+    });
     int iconDialogs = 0;
     for (const auto& item : *entries) {
         SCOPED_TRACE(item->Name());
@@ -102,11 +118,13 @@ TEST_F(DebugPagesTest, BrowserOpensEveryDialogOfTheMaster) {
                           ->AppIconTextureAddress());
             ++iconDialogs;
         }
+        Shot("dialog-" + item->Name());
         opened->Close();
         RunFor(1);
         EXPECT_EQ(rootCanvas->Owner().Children().size(), before);
     }
     Engine::Tasks::UnobservedException().Unsubscribe(unobserved);
+    Engine::Log::RemoveListener(logged);
     EXPECT_THAT(failures, IsEmpty());
     EXPECT_GT(iconDialogs, 0);
 }

@@ -4,12 +4,18 @@
 #include <functional>
 
 #include "engine/net/Reachability.h"
+#include "engine/scene/RunPreferences.h"
+#include "engine/ui/Text.h"
 #include "orvenna/ads/AdsService.h"
 #include "orvenna/analytics/AnalyticsService.h"
+#include "orvenna/base/Debug.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/base/debug-menu/DebugMenuService.h"
 #include "orvenna/game-analytics/GameAnalyticsService.h"
 #include "orvenna/game-framework/GFAdsService.h"
 #include "orvenna/game-framework/GFAnalyticsService.h"
+#include "orvenna/game-framework/GFDebugService.h"
+#include "orvenna/game-framework/GFDialogService.h"
 #include "orvenna/game-framework/GFNotificationService.h"
 #include "orvenna/game-framework/GFRemoteConfigService.h"
 #include "orvenna/game-framework/NetworkErrorDialog.h"
@@ -32,7 +38,9 @@ namespace {
 // a consent country, and remote values served from the run's remote.json.
 class FrameworkAdaptersTest : public Testing::LocalizedDialogFixture {
 protected:
-    FrameworkAdaptersTest() {
+    // A debug build is fixed before the first frame.
+    explicit FrameworkAdaptersTest(bool debugBuild = false) {
+        if (debugBuild) Debug::SetDebugBuild(true);
         gate.Install();
         UseLanguage("en");
     }
@@ -360,3 +368,124 @@ TEST_F(FrameworkAdaptersTest, TheNotificationChannelIsRegisteredBeforeAnyConsent
 }
 
 }  // namespace
+
+class AdsDebugPageTest : public FrameworkAdaptersTest {
+protected:
+    AdsDebugPageTest() : FrameworkAdaptersTest(/*debugBuild=*/true) {}
+};
+
+// The "[GF] Ads" page's switches, pressed through the debug menu's own items, bend the adapter,
+// hide or ask for the banner, and are stored as 1 or 0.
+TEST_F(AdsDebugPageTest, TheSwitchesBendTheAdapterAndAreStored) {
+    StartAds();
+    auto built = ServiceLocator::Get<GameFramework::GFDebugService>()->InitailzieAsync();
+    RunFor(1);
+    ASSERT_TRUE(built.IsCompletedSuccessfully());
+    auto& menus = *ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
+    const auto names = menus.GetDebugMenuNames();
+    const auto page =
+        std::find(names.begin(), names.end(), GameFramework::GFDebugService::kAdsMenuName);
+    ASSERT_NE(page, names.end());
+    auto& items = *menus.GetDebugMenuItems(static_cast<int>(page - names.begin()));
+    ASSERT_EQ(items.size(), 5u);
+    auto& removeAds = *items[0];
+    auto& neverReady = *items[1];
+    auto& failShow = *items[2];
+    auto stored = [](const char* key) {
+        return Engine::RunPreferences().GetInt(std::string("orvenna_debug_") + key, -1);
+    };
+    auto interstitial = [this] {
+        auto task = ads->ShowInterstitialAdIfPossible("p", true);
+        return Finish(task);
+    };
+    Platform::RunStandInFaults().adCloseAfterSeconds = 0.5;
+    const std::size_t from = Calls("max").size();
+
+    removeAds.Activate(true);
+    EXPECT_TRUE(ads->RemoveAds());
+    EXPECT_EQ(stored("remove_ads"), 1);
+    const std::size_t removedFrom = Calls("max").size();
+    EXPECT_TRUE(interstitial()) << "removed ads count as shown";
+    for (const std::string& call : Calls("max", removedFrom))
+        EXPECT_FALSE(call.starts_with("ShowInterstitial")) << call;
+
+    failShow.Activate(true);
+    EXPECT_TRUE(ads->FailShowAds());
+    EXPECT_FALSE(interstitial()) << "a failure switch wins over removed ads";
+    removeAds.Activate(false);
+    EXPECT_EQ(stored("remove_ads"), 0);
+    failShow.Activate(false);
+    EXPECT_EQ(stored("fail_show_ads"), 0);
+
+    neverReady.Activate(true);
+    EXPECT_TRUE(ads->NeverReadyAds());
+    EXPECT_EQ(stored("never_ready_ads"), 1);
+    auto rewarded = ads->ShowRewardedVideoAd("p");
+    EXPECT_FALSE(Finish(rewarded));
+    neverReady.Activate(false);
+    RunFor(2);
+    EXPECT_TRUE(interstitial()) << "all switches off: a real show";
+
+    EXPECT_THAT(BannerCalls(from), ElementsAre("HideBanner",  // removed
+                                               "HideBanner",  // failing as well
+                                               // removed off, still failing: stays hidden
+                                               "ShowBanner",                  // failing off
+                                               "HideBanner", "ShowBanner"));  // never ready
+
+    for (int i = 0; i < 3; ++i) items[3]->Activate(false);
+    items[4]->Activate(false);
+    RunFor(1);
+    std::vector<Engine::Text*> texts;
+    menus.DebugMenuCanvas()->Owner().GetComponentsInChildren(texts);
+    std::vector<std::string> shown;
+    for (Engine::Text* text : texts) shown.push_back(text->text);
+    EXPECT_THAT(shown, ::testing::Contains("Conversion Value: 0"));
+    EXPECT_THAT(shown, ::testing::Contains("Debug Message"));
+}
+
+// With "BlockOffline" on and the device offline, the network-error dialog comes back after every
+// close; once the device is online, the next close ends the block and the awaiting flow goes on.
+TEST_F(FrameworkAdaptersTest, TheOfflineBlockShowsTheDialogAgainAfterEveryCloseUntilOnline) {
+    StartAds();
+    ASSERT_TRUE(config->IsBlockOfflinePlay());
+    Engine::Reachability::Current().SetOnline(false);
+    auto block =
+        ServiceLocator::Get<GameFramework::GFDialogService>()->ShowNetworkErrorDialogIfOffline();
+    int shows = 0;
+    for (int close = 0; close < 3; ++close) {
+        RunFor(1);
+        NetworkErrorDialog* dialog = Open<NetworkErrorDialog>();
+        ASSERT_NE(dialog, nullptr) << "shown again after close " << close;
+        EXPECT_TRUE(dialog->IsShowing());
+        ++shows;
+        // The OK button, the back key and a touch outside all close it.
+        if (close == 0) Tap(*dialog, "Body/Buttons/OkButton");
+        if (close == 1) Back();
+        if (close == 2) TapAt({5, 5});
+        RunFor(1);
+        EXPECT_FALSE(block.IsCompleted()) << "still offline";
+    }
+    NetworkErrorDialog* dialog = Open<NetworkErrorDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ++shows;
+    Engine::Reachability::Current().SetOnline(true);
+    RunFor(1);
+    EXPECT_TRUE(dialog->IsShowing()) << "reachability is read only after a close";
+    EXPECT_FALSE(block.IsCompleted());
+    Tap(*dialog, "Body/Buttons/OkButton");
+    RunFor(1);
+    EXPECT_TRUE(block.IsCompletedSuccessfully());
+    EXPECT_EQ(Open<NetworkErrorDialog>(), nullptr) << "destroyed once online";
+    EXPECT_EQ(shows, 4);
+}
+
+TEST_F(FrameworkAdaptersTest, TheOfflineBlockLetsThroughWhenAdsAreRemoved) {
+    StartAds();
+    ads->SetRemoveAds(true);
+    Engine::Reachability::Current().SetOnline(false);
+    auto block =
+        ServiceLocator::Get<GameFramework::GFDialogService>()->ShowNetworkErrorDialogIfOffline();
+    RunFor(1);
+    EXPECT_TRUE(block.IsCompletedSuccessfully());
+    EXPECT_EQ(Open<NetworkErrorDialog>(), nullptr);
+}

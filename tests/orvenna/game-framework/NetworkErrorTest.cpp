@@ -87,6 +87,20 @@ TEST_F(NetworkErrorTest, ADestroyedOrCancelledBlockEndsWithTheReachabilityThen) 
     RunFor(1);
     ASSERT_TRUE(cancelled.IsCompletedSuccessfully());
     EXPECT_TRUE(cancelled.Result());
+    // Kept for a later block, parked below the screen rather than frozen on it.
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->IsShowing());
+    EXPECT_LT(again->Body()->WorldRect().Max().y, 1.0f);
+    EXPECT_EQ(Open<NetworkErrorDialog>(), again.Get());
+
+    // A token cancelled before the block shows nothing and ends it at once.
+    SetOnline(false);
+    const int before = shows;
+    auto early = again->ShowWhileOffline(stop.Token());
+    RunFor(1);
+    ASSERT_TRUE(early.IsCompletedSuccessfully());
+    EXPECT_FALSE(early.Result());
+    EXPECT_EQ(shows, before);
 }
 
 }  // namespace

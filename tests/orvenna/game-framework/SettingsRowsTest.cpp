@@ -9,14 +9,20 @@
 #include "engine/scene/RunPreferences.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "orvenna/av/AudioService.h"
 #include "orvenna/av/VibrationService.h"
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/game-framework/presets/BGMSetting.h"
 #include "orvenna/game-framework/presets/DialogBodyFitter.h"
+#include "orvenna/game-framework/presets/LanguageSetting.h"
+#include "orvenna/game-framework/presets/LocaleSetting.h"
 #include "orvenna/game-framework/presets/PushNotificationSetting.h"
 #include "orvenna/game-framework/presets/SESetting.h"
 #include "orvenna/game-framework/presets/VibrationSetting.h"
+#include "orvenna/localize/LanguageService.h"
+#include "orvenna/localize/LocaleService.h"
 #include "orvenna/notification/LocalNotificationService.h"
 #include "orvenna/settings/SettingsService.h"
 #include "support/engine/TemporaryFolder.h"
@@ -179,4 +185,38 @@ TEST(DialogBodyFitterTest, TheBodyTakesTheContentSizeUpToTheScreenShareAndTheMax
         EXPECT_FLOAT_EQ(size.x, c.expected.x) << c.content.x << " " << c.screen.x;
         EXPECT_FLOAT_EQ(size.y, c.expected.y) << c.content.y << " " << c.screen.y;
     }
+}
+
+// The two picker rows show what the pickers stored, in this launch and the next; until then the
+// device's own language and country.
+TEST_F(SettingsRowsTest, ThePickerRowsShowTheStoredChoiceInTheNextLaunch) {
+    auto flag = [] {
+        Engine::SceneObject& object = Engine::Instantiate("Dialog/Settings/LocaleRow");
+        const Engine::Sprite* sprite =
+            object.GetComponent<LocaleSetting>()->CurrentLocale()->ActiveSprite();
+        return sprite ? sprite->name : std::string("none");
+    };
+    auto language = [] {
+        Engine::SceneObject& object = Engine::Instantiate("Dialog/Settings/LanguageRow");
+        return object.GetComponent<LanguageSetting>()->CurrentLanguage()->text;
+    };
+    auto device = [](Launch& launch) {
+        launch.run.device.country = "FR";
+        launch.run.device.language = "ja";
+    };
+    {
+        Launch launch(folder.Path());
+        device(launch);
+        EXPECT_EQ(flag(), "FR_m");
+        EXPECT_EQ(language(), "日本語");
+        ServiceLocator::Get<Orvenna::Localize::LocaleService>()->SetLocale("KR");
+        ServiceLocator::Get<Orvenna::Localize::LanguageService>()->SetLanguage(
+            Orvenna::Localize::LanguageType::KOREAN);
+        EXPECT_EQ(flag(), "KR_m");
+        EXPECT_EQ(language(), "한국어");
+    }
+    Launch launch(folder.Path());
+    device(launch);
+    EXPECT_EQ(flag(), "KR_m") << "the choice outlives the launch";
+    EXPECT_EQ(language(), "한국어");
 }

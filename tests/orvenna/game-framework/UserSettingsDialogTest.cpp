@@ -7,10 +7,15 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/reactive/MessageBroker.h"
 #include "engine/scene/RunTitleSettings.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/UiImage.h"
 #include "orvenna/av/AudioService.h"
+#include "orvenna/game-framework/presets/DialogBodyFitter.h"
 #include "orvenna/game-framework/presets/LanguageChanged.h"
 #include "orvenna/game-framework/presets/LanguageSetting.h"
+#include "orvenna/game-framework/presets/LocaleSetting.h"
 #include "orvenna/game-framework/presets/UserSettingsDialog.h"
+#include "orvenna/localize/LocaleService.h"
 #include "orvenna/localize/view/Pickers.h"
 #include "orvenna/view/ui/TableView.h"
 #include "orvenna/view/ui/ToggleButton.h"
@@ -66,7 +71,9 @@ TEST_F(UserSettingsDialogTest, TheTitlesListPicksTheRowsInTemplateOrder) {
     };
     const Case cases[] = {
         {R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"])",
-         {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Footer"}},
+         {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"}},
+        {R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "AdFree", "Footer"])",
+         {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"}},
         {R"(["Footer", "Vibrate", "BGM", "AdFree"])", {"BGM", "Vibrate", "Footer"}},
         {R"(["BGM", "Nonsense"])", {}},
     };
@@ -108,7 +115,7 @@ TEST_F(UserSettingsDialogTest, EveryLanguageShowsTheDialogWithNoClippedText) {
     for (const char* language : {"en", "ja", "zh-Hans", "zh-Hant", "ko"}) {
         SCOPED_TRACE(language);
         UseLanguage(language);
-        UseRows(R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Footer"])");
+        UseRows(R"(["BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"])");
         UserSettingsDialog& dialog = ShowDialog();
         EXPECT_THAT(ClippedTexts(dialog.Owner(), *dialog.Body()), IsEmpty());
         Shot(std::string("settings-dialog-") + language);
@@ -145,4 +152,71 @@ TEST_F(UserSettingsDialogTest,
     picker->Close();
     RunFor(1);
     EXPECT_EQ(changes, 1) << "closing without a choice still reloads the texts";
+
+    // A choice shows at once in the row and in the dialog's own texts.
+    TapAt(Testing::CenterOf(*Testing::Find(current->Owner(), "Button")));
+    RunFor(1);
+    picker = Open<Orvenna::Localize::View::LanguageDialog>();
+    ASSERT_NE(picker, nullptr);
+    picker->Select(Orvenna::Localize::LanguageType::KOREAN);
+    picker->Close();
+    RunFor(1);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(current->CurrentLanguage()->text, "한국어");
+    EXPECT_EQ(Testing::Find(current->Owner(), "Label")->GetComponent<Engine::Text>()->text, "언어");
+    EXPECT_EQ(
+        Testing::Find(dialog.Owner(), "Body/Header/Title")->GetComponent<Engine::Text>()->text,
+        "설정");
+}
+
+TEST_F(UserSettingsDialogTest, TheCountryRowShowsTheFlagOfTheCountryPickedInItsPicker) {
+    UseLanguage("en");
+    UseRows(R"(["Locale", "Footer"])");
+    auto& locales = *ServiceLocator::Get<Orvenna::Localize::LocaleService>();
+    locales.SetLocale("JP");
+    UserSettingsDialog& dialog = ShowDialog();
+    std::vector<std::string> clicked;
+    auto clicks = dialog.OnClickedAsObservable().Subscribe(
+        [&clicked](const std::string& key) { clicked.push_back(key); });
+    auto* table =
+        Testing::Find(dialog.Owner(), "Body/Table")->GetComponent<Orvenna::View::UI::TableView>();
+    auto* row = table->GetCellAtIndex(0)
+                    ->Owner()
+                    .GetComponentInChildren<Orvenna::GameFramework::Presets::LocaleSetting>();
+    ASSERT_NE(row, nullptr);
+    auto flag = [row] {
+        const Engine::Sprite* sprite = row->CurrentLocale()->ActiveSprite();
+        return sprite ? sprite->name : std::string("none");
+    };
+    EXPECT_EQ(flag(), "JP_m");
+    for (const std::string code : {"KR", "AF", "TW"}) {
+        SCOPED_TRACE(code);
+        TapAt(Testing::CenterOf(*Testing::Find(row->Owner(), "Button")));
+        RunFor(1);
+        auto* picker = Open<Orvenna::Localize::View::LocaleDialog>();
+        ASSERT_NE(picker, nullptr);
+        picker->Select(code);
+        EXPECT_EQ(locales.GetLocale(), code) << "the picker stores the choice at once";
+        picker->Close();
+        RunFor(1);
+        EXPECT_EQ(flag(), code + "_m");
+    }
+    EXPECT_THAT(clicked, ElementsAre("Locale", "Locale", "Locale"));
+}
+
+// The body takes the size of its frame, but no more than the screen's share.
+TEST_F(UserSettingsDialogTest, TheBodyIsFittedToTheScreen) {
+    UseLanguage("en");
+    UseRows(R"(["BGM", "Footer"])");
+    UserSettingsDialog& dialog = ShowDialog();
+    const glm::vec2 frame = Testing::Find(dialog.Owner(), "Body/Size")
+                                ->GetComponent<Engine::LayoutRect>()
+                                ->Rect()
+                                .Size();
+    const glm::vec2 expected = Orvenna::GameFramework::Presets::DialogBodyFitter::FitSize(
+        frame, Engine::Screen::Current().Size(), rootCanvas->ScaleFactor(),
+        Orvenna::GameFramework::Presets::ScreenOrientation::Portrait, {});
+    ASSERT_LT(expected.x, frame.x) << "the screen is narrower than the frame";
+    EXPECT_FLOAT_EQ(dialog.Body()->Rect().width, expected.x);
+    EXPECT_FLOAT_EQ(dialog.Body()->Rect().height, expected.y);
 }

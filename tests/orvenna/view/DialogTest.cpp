@@ -411,3 +411,42 @@ TEST_F(DialogTest, AssetsLoadOnceBeforeTheSlideAndAFailureKeepsTheDialogParked) 
 }
 
 }  // namespace
+
+// A wait for any timing ends with false when its token is cancelled: before the call, or while
+// the dialog is on screen waiting for its close. The dialog then goes as after a cancelled show.
+TEST_F(DialogTest, ACancelledTokenEndsEveryWaitOfShowAsync) {
+    struct Case {
+        DialogCompletionTiming timing;
+        bool cancelledBefore;
+    };
+    const Case cases[] = {
+        {DialogCompletionTiming::ShowingStarted, true},
+        {DialogCompletionTiming::ShowingFinished, true},
+        {DialogCompletionTiming::ClosingStarted, true},
+        {DialogCompletionTiming::ClosingFinished, true},
+        {DialogCompletionTiming::ClosingStarted, false},
+        {DialogCompletionTiming::ClosingFinished, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", ToString(c.timing), c.cancelledBefore));
+        Engine::Handle<MessageDialog> dialog = Load<MessageDialog>();
+        ASSERT_TRUE(dialog);
+        Engine::CancellationTokenSource cancel;
+        if (c.cancelledBefore) cancel.Cancel();
+        auto wait = dialog->ShowAsync(c.timing, cancel.Token());
+        RunFor(0.6);
+        if (!c.cancelledBefore) {
+            ASSERT_TRUE(dialog && dialog->IsShowing());
+            EXPECT_FALSE(wait.IsCompleted()) << "waits for the close";
+            cancel.Cancel();
+            Frame();
+        }
+        ASSERT_TRUE(wait.IsCompleted());
+        EXPECT_FALSE(wait.Result());
+        RunFor(1.0);
+        EXPECT_FALSE(dialog);
+        EXPECT_TRUE(Loader().Loaded().empty());
+        EXPECT_EQ(Background(), nullptr);
+    }
+    EXPECT_TRUE(Rig().Errors().empty()) << Rig().Errors().front();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -19,15 +20,16 @@
 namespace Testing {
 
 // A stage raced from PLAYING, with the game scene's input objects: the tagged environment far
-// above the course with its camera, the pad listening and the presenter reading it.
+// above the course with its camera, the pad listening and the presenter reading it. Stage 1 and
+// seed 1 unless told otherwise.
 struct ControlledRace {
     RaceRun race;
     App::Presenters::Game::StageScenePresenter* stage = nullptr;
     App::Views::TouchPad* pad = nullptr;
     App::Presenters::Game::PlayerPresenter* presenter = nullptr;
 
-    ControlledRace() {
-        stage = &race.LoadStage(1);
+    explicit ControlledRace(int stageId = 1, std::uint32_t seed = 1) : race(seed) {
+        stage = &race.LoadStage(stageId);
         Engine::SceneObject& environment = Engine::SceneObject::Create("Environment");
         environment.SetTag(std::string(App::Views::TouchManager::ENVIRONMENT));
         environment.GetTransform().SetPosition({0, 1000, 0});

@@ -47,8 +47,7 @@ Engine::Task<> FadeTransition::StartTransition() {
     co_await Engine::Tweens::FromTo<Engine::Color>(setColor, covered, from, half)
         .SetLink(Owner())
         .ToTask();
-    // Uncovered, the image would still take every touch until this scene has unloaded, a few
-    // frames on, while the incoming scene already waits for them.
+    // Uncovered, the image would still catch touches until the transition scene has gone.
     if (auto* live = fadeObject_.Get()) live->SetEnabled(false);
 }
 

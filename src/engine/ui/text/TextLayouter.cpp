@@ -65,6 +65,8 @@ struct Line {
     bool hasEllipsis = false;
 };
 
+constexpr char32_t kNoBreakSpace = 0x00A0;
+
 bool IsSpace(char32_t c) {
     const auto cp = static_cast<UChar32>(c);
     return u_isUWhiteSpace(cp) || u_charType(cp) == U_CONTROL_CHAR;
@@ -235,11 +237,19 @@ Shaped TextLayouter::Impl::Shape(FontLibrary& fonts, std::string_view utf8,
         hard[index] = breaker.getRuleStatus() >= UBRK_LINE_HARD ? 1 : 0;
     }
     // Korean is written with spaces between words, and wraps there, not between syllables.
+    // East Asian texts often arrive with every space made a no-break space (which keeps Latin
+    // phrases whole between ideographs); in Korean that space is still the word space, so a line
+    // may start after it. Without that, a Korean sentence has no break at all and shrinks to one
+    // line.
     if (FontLibrary::VariantFor(settings.language) == FontVariant::Korean) {
         for (std::size_t i = 1; i < length; ++i) {
-            if (!hard[i] && scripts[i - 1] == USCRIPT_HANGUL && scripts[i] == USCRIPT_HANGUL &&
+            if (hard[i]) continue;
+            if (scripts[i - 1] == USCRIPT_HANGUL && scripts[i] == USCRIPT_HANGUL &&
                 ScriptOf(text[i - 1]) == USCRIPT_HANGUL && ScriptOf(text[i]) == USCRIPT_HANGUL) {
                 canBreak[i] = 0;
+            } else if (text[i - 1] == kNoBreakSpace && scripts[i - 1] == USCRIPT_HANGUL &&
+                       !IsSpace(text[i])) {
+                canBreak[i] = 1;
             }
         }
     }

@@ -14,6 +14,7 @@ class LanguageSetting : public SettingsButtonContent {
 public:
     LanguageSetting() { entryKey_ = "Language"; }
 
+    Engine::Text* CurrentLanguage() const { return currentLanguage_.Get(); }
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
 protected:

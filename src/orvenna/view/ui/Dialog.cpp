@@ -198,6 +198,10 @@ Engine::Task<bool> Dialog::DoDialogTaskAsync(DialogTaskCompletionSource source, 
                                              Engine::CancellationToken token) {
     Engine::Handle<Dialog> self(this);
     Watch(std::move(task), self, [](Dialog& dialog) { dialog.Cleanup(); }).Forget();
+    // The token ends the wait at once, also while the dialog stands on screen waiting for its
+    // close, when no step of the show or close is left to notice it.
+    Engine::CancellationRegistration onCancel =
+        token.Register([source]() mutable { source.Cancel(); });
     bool reached = false;
     bool cancelled = false;
     try {
@@ -209,7 +213,15 @@ Engine::Task<bool> Dialog::DoDialogTaskAsync(DialogTaskCompletionSource source, 
         cancelled = true;
     } catch (...) {
     }
-    if (cancelled && self) self->Cleanup();
+    onCancel.Dispose();
+    if (cancelled && self) {
+        self->Cleanup();
+        // A dialog that outlives its close goes back below the screen, ready to be shown again.
+        if (self && !self->AutoDestroyOnClosed()) {
+            self->SetOutSideScreenPosition();
+            self->SubscribeForOutSideScreen();
+        }
+    }
     co_return reached;
 }
 

@@ -28,6 +28,8 @@ public:
     DialogCompletionTiming CompletionTiming() const { return completionTiming_; }
     void SetCompletionTiming(DialogCompletionTiming timing) { completionTiming_ = timing; }
     Engine::Task<> GetTask() const { return source_.GetTask(); }
+    // Ends the wait as cancelled, unless it has ended already.
+    void Cancel() { source_.TrySetCanceled(); }
 
 private:
     DialogCompletionTiming completionTiming_ = DialogCompletionTiming::ClosingFinished;

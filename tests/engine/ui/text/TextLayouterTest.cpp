@@ -107,6 +107,48 @@ TEST_F(TextLayouterTest, CjkWrapsPerCharacterKeepingPunctuationWithItsNeighbour)
     }
 }
 
+// Language files for East Asian languages turn every space into a no-break space. Korean still
+// wraps there, so its best fit matches the same text with plain spaces; Japanese keeps the
+// words around such a space together.
+TEST_F(TextLayouterTest, NoBreakSpacesSeparateKoreanWordsButBindOthers) {
+    struct Case {
+        const char* language;
+        std::string text;
+        float width, height;
+        float expected;
+    };
+    const std::string sentence =
+        "연결 상태를 확인한 후 확인을 눌러 주세요. 인터넷에 연결할 수 없습니다.";
+    std::string bound = sentence;
+    for (std::size_t at = bound.find(' '); at != std::string::npos; at = bound.find(' ', at))
+        bound.replace(at, 1, "\u00a0");
+    const Case cases[] = {
+        // Two lines at 46 (1.1 x 1.448 em each): 2 x 73.27 fits 147.
+        {"ko", sentence, 776, 147, 46},
+        {"ko", bound, 776, 147, 46},
+    };
+    for (const Case& c : cases) {
+        TextSettings settings = Box(c.width, c.height);
+        settings.language = c.language;
+        settings.lineSpacing = 1.1f;
+        settings.bestFit = true;
+        settings.minSize = 10;
+        settings.maxSize = 46;
+        EXPECT_EQ(layouter_.Layout(c.text, settings).fontSize, c.expected) << c.text;
+    }
+    // In Japanese the bound pair stays on one line of its own, so it sets the size.
+    TextSettings japanese = Box(250, 400);
+    japanese.language = "ja";
+    japanese.bestFit = true;
+    japanese.minSize = 10;
+    japanese.maxSize = 46;
+    TextSettings probe = Box(0, 0, 100);
+    probe.language = "ja";
+    const float pair = layouter_.PreferredWidth("Privacy\u00a0Policy", probe);
+    EXPECT_EQ(layouter_.Layout("利用規約とPrivacy\u00a0Policy", japanese).fontSize,
+              std::floor(250 / pair * 100));
+}
+
 TEST_F(TextLayouterTest, NewlinesAlwaysStartALine) {
     const std::pair<const char*, int> cases[] = {
         {"a\nb", 2}, {"a\n\nb", 3}, {"a\n", 2}, {"a\r\nb", 2}, {"\n", 2}, {"a", 1}, {"", 0},
