@@ -25,6 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The default order's stages, one to eight and round again.
+constexpr int kStages = 8;
+int After(int stage) {
+    return stage % kStages + 1;
+}
+
 // A player in a country that asks for consent.
 const std::vector<std::string> kPlayer = {"--country", "DE"};
 
@@ -92,10 +98,11 @@ std::uint32_t Seed() {
 }
 
 // A run on a folder that takes no saves: it starts intact at stage 2, races three stages (the
-// order goes on in memory), pauses, resumes and quits cleanly, and says once that it cannot save.
+// order goes on in memory, to stage 5), pauses, resumes and quits cleanly, and says once that it
+// cannot save.
 void PlaysOnAndSaysOnceItCannotSave(DriveProcess& drive) {
     ExpectIntact(drive, 2);
-    for (int expected : {1, 2, 1}) {
+    for (int expected : {3, 4, 5}) {
         const json next = RaceToNextStage(drive);
         ASSERT_FALSE(next.is_null()) << drive.Log();
         EXPECT_EQ(next["stage"], expected);
@@ -112,8 +119,9 @@ void PlaysOnAndSaysOnceItCannotSave(DriveProcess& drive) {
 }
 
 // The process is killed at random moments of start-up, racing, the goal jump and the stage
-// change. Each new start on the same folder finds consent, language and a stage of the order,
-// and no store set aside as damaged.
+// change. Each new start on the same folder finds consent and language, the stage last reached
+// or the one after it (a kill can land before or after the save of the stage change, never in
+// it), and no store set aside as damaged.
 TEST(DataFolderFaultTest, KillsAtRandomMomentsLeaveConsentLanguageAndStageWhole) {
     Testing::TemporaryFolder data;
     PlayFirstRun(data.Path());
@@ -126,12 +134,13 @@ TEST(DataFolderFaultTest, KillsAtRandomMomentsLeaveConsentLanguageAndStageWhole)
         drive.Send("tap StartButton");
         drive.Send("run 80");
     };
+    int stage = 3;
     std::chrono::duration<double> whole{};
     {
         const auto start = std::chrono::steady_clock::now();
         DriveProcess drive(data.Path(), kPlayer);
         round(drive);
-        ASSERT_EQ(drive.Ask("state")["stage"], 1) << drive.Log();
+        ASSERT_EQ(drive.Ask("state")["stage"], 3) << drive.Log();
         whole = std::chrono::steady_clock::now() - start;
         ASSERT_EQ(drive.Finish(), 0);
     }
@@ -148,9 +157,10 @@ TEST(DataFolderFaultTest, KillsAtRandomMomentsLeaveConsentLanguageAndStageWhole)
         DriveProcess again(data.Path(), kPlayer);
         const json state = RunToStart(again);
         ASSERT_FALSE(state.is_null()) << again.Log();
-        const int stage = state["stage"];
-        EXPECT_TRUE(stage == 1 || stage == 2) << stage;
-        ExpectIntact(again, stage);
+        const int now = state["stage"];
+        EXPECT_TRUE(now == stage || now == After(stage)) << now << " after " << stage;
+        ExpectIntact(again, now);
+        stage = now;
         EXPECT_FALSE(data.Exists("prefs.json.damaged")) << "no save was ever torn";
         ASSERT_EQ(again.Finish(), 0);
     }
