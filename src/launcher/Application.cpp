@@ -63,8 +63,12 @@ void Application::Start(Engine::Clock& clock) {
     deviceOptions.country = options.country;
     deviceOptions.appVersion = ROVLET_VERSION;
     device_ = std::make_unique<Platform::Device>(deviceOptions);
-    services_ = std::make_unique<Platform::ServiceLog>(device_->DataDir() / "services.jsonl");
-    urls_ = std::make_unique<Platform::UrlOpener>(*services_);
+    services_ = Platform::ServiceLog::OpenOrDiscard(device_->DataDir() / "services.jsonl");
+    // A rig on a simulated clock has no one to read a page: the address is recorded, not opened.
+    const Platform::UrlOpener::Launcher launcher =
+        clock.IsSimulated() ? [](const std::vector<std::string>&) { return true; }
+                            : Platform::UrlOpener::SpawnLauncher();
+    urls_ = std::make_unique<Platform::UrlOpener>(*services_, launcher);
 
     runtime_ = std::make_unique<Engine::Runtime>(clock, SeedFrom(options, clock));
     runtime_->SetDevelopmentBuild(options.debugBuild);
@@ -83,6 +87,7 @@ void Application::Start(Engine::Clock& clock) {
     Engine::InstallRunPreferences(std::make_unique<Engine::Preferences>(device_->DataDir()));
     Platform::InstallRunDevice(*device_);
     Platform::InstallRunServiceLog(*services_);
+    Platform::InstallRunUrlLauncher(launcher);
     auto& store = Engine::AssetStore::Current();
     store.SetRoots(options.assets.empty() ? Engine::AssetStore::DefaultRoots() : options.assets);
     Engine::InstallRunTitleSettings(

@@ -38,6 +38,19 @@ ServiceLog::ServiceLog(std::filesystem::path file, std::size_t limitBytes)
     }
 }
 
+ServiceLog::ServiceLog(Discarding, std::filesystem::path file)
+    : path_(std::move(file)), limit_(0) {}
+
+std::unique_ptr<ServiceLog> ServiceLog::OpenOrDiscard(std::filesystem::path file,
+                                                      std::size_t limitBytes) {
+    try {
+        return std::make_unique<ServiceLog>(file, limitBytes);
+    } catch (const Engine::IOException& error) {
+        Engine::Log::Warning("{}; the services' calls go unrecorded.", error.Message());
+        return std::unique_ptr<ServiceLog>(new ServiceLog(Discarding{}, std::move(file)));
+    }
+}
+
 ServiceLog::~ServiceLog() {
     if (fd_ >= 0) ::close(fd_);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ public:
     // Creates or empties the file; throws Engine::IOException naming it when it cannot.
     // `limitBytes` bounds the whole file, the last line included.
     explicit ServiceLog(std::filesystem::path file, std::size_t limitBytes = kDefaultLimitBytes);
+    // The same, except that a file that cannot be written (a read-only data folder) gives a log
+    // that records nothing, after one warning naming the file.
+    static std::unique_ptr<ServiceLog> OpenOrDiscard(std::filesystem::path file,
+                                                     std::size_t limitBytes = kDefaultLimitBytes);
     ~ServiceLog();
     ServiceLog(const ServiceLog&) = delete;
     ServiceLog& operator=(const ServiceLog&) = delete;
@@ -63,6 +68,8 @@ public:
     bool IsFull() const;
 
 private:
+    struct Discarding {};
+    ServiceLog(Discarding, std::filesystem::path file);
     void Append(const std::string& line);
 
     std::filesystem::path path_;

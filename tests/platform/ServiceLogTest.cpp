@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Exception.h"
+#include "engine/core/Log.h"
 #include "platform/ServiceLog.h"
 #include "support/engine/TemporaryFolder.h"
 
@@ -125,6 +126,29 @@ TEST_F(ServiceLogTest, AFileThatCannotBeMadeNamesItself) {
     } catch (const Engine::IOException& error) {
         EXPECT_THAT(error.Message(), HasSubstr("missing/services.jsonl"));
     }
+}
+
+// A data folder that cannot be written still lets the game start: the log records nothing, and
+// says so once.
+TEST_F(ServiceLogTest, AFileThatCannotBeMadeCanBeDiscardedWithOneWarning) {
+    std::vector<std::string> warnings;
+    Engine::Log::SetEchoToStandardError(false);
+    const int listener = Engine::Log::AddListener([&](Engine::LogType type, std::string_view text) {
+        if (type == Engine::LogType::Warning) warnings.emplace_back(text);
+    });
+    const auto missing = temp / "missing" / "services.jsonl";
+    auto log = ServiceLog::OpenOrDiscard(missing);
+    for (int i = 0; i < 50; ++i) log->Write("tenjin", "OptOut");
+    Engine::Log::RemoveListener(listener);
+    Engine::Log::SetEchoToStandardError(true);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr("missing/services.jsonl"));
+    EXPECT_EQ(log->Path(), missing);
+    EXPECT_EQ(log->BytesWritten(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(temp / "missing"));
+
+    ServiceLog::OpenOrDiscard(file)->Write("tenjin", "OptOut");
+    EXPECT_EQ(Lines(file).size(), 1u) << "a file that can be written is written";
 }
 
 }  // namespace

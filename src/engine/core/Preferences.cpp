@@ -354,11 +354,17 @@ bool Preferences::Save() {
     if (!dirty_) return true;
     const auto [step, error] = WriteFile(Serialise());
     if (step) {
+        // Said once: Tick retries twice a second, and a full disk stays full for a while.
+        if (!lastSaveFailed_) {
+            Log::Warning(
+                "Preferences could not be saved to {}: {} failed ({}); changes are kept "
+                "in memory and saved once it works again.",
+                path_.string(), step, error.message());
+        }
         lastSaveFailed_ = true;
-        Log::Warning("Preferences could not be saved to {}: {} failed ({}).", path_.string(), step,
-                     error.message());
         return false;
     }
+    if (lastSaveFailed_) Log::Info("Preferences are saved to {} again.", path_.string());
     dirty_ = false;
     lastSaveFailed_ = false;
     waiting_ = false;

@@ -48,7 +48,8 @@ public:
 // Changes stay in memory until Save(), or the owner's Tick() saves them within a second. A save
 // writes prefs.json.tmp beside the file, syncs it, renames it over prefs.json and syncs the folder,
 // so the file on disk is always the whole old store or the whole new one. A failed save leaves the
-// old file as it was, logs a warning and keeps every change in memory for the next try.
+// old file as it was and keeps every change in memory for the next try; the first failure of a
+// run of them logs a warning, and the save that ends the run says so.
 class Preferences {
 public:
     // Loads `folder`/prefs.json. A file that cannot be read as a store is renamed to

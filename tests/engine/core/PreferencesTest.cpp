@@ -362,6 +362,29 @@ TEST_F(PreferencesTest, TickRetriesAFailedSaveWithoutHammeringTheDisk) {
     EXPECT_EQ(Open()->GetInt("a"), 1);
 }
 
+// A disk that stays full fails every retry for minutes: one warning for the whole run of failures,
+// and one more only after a good save has ended it.
+TEST_F(PreferencesTest, AStoreThatKeepsFailingWarnsOnceForEachRunOfFailures) {
+    auto* files = new FaultyFiles;
+    auto prefs = Open(files);
+    files->FailAt("write", FaultyFiles::Mode::Fail);
+    for (int i = 0; i < 600; ++i) {
+        prefs->SetInt("frame", i);
+        prefs->Tick(i / 60.0);
+    }
+    EXPECT_FALSE(prefs->Save());
+    EXPECT_EQ(warnings.size(), 1u);
+
+    files->FailAt("", FaultyFiles::Mode::None);
+    EXPECT_TRUE(prefs->Save());
+    files->FailAt("rename", FaultyFiles::Mode::Fail);
+    prefs->SetInt("frame", -1);
+    EXPECT_FALSE(prefs->Save());
+    EXPECT_FALSE(prefs->Save());
+    ASSERT_EQ(warnings.size(), 2u) << "a new run of failures is told anew";
+    EXPECT_THAT(warnings[1], HasSubstr("rename failed"));
+}
+
 TEST_F(PreferencesTest, ANewFolderIsMadeOnTheFirstSave) {
     Preferences prefs(folder.Path() / "deep" / "er");
     prefs.SetString("a", "b");

@@ -80,6 +80,44 @@ TEST_F(ToggleButtonTest, ASwitchBeforeTheStartLeavesTheButtonsToTheStart) {
     EXPECT_EQ(Showing(), "off ");
 }
 
+// A row out of sight may be set (its setting changed elsewhere): the switch ends at once, with
+// no animation to play and nothing to warn of, and shows its new side when it comes back.
+TEST_F(ToggleButtonTest, ASwitchWhileOutOfSightEndsAtOnceAndShowsWhenBack) {
+    rig.Frame();
+    toggle->Owner().SetActive(false);
+    toggle->SetIsOn(false);
+    rig.RunFor(0.5);
+    toggle->Owner().SetActive(true);
+    rig.Frame();
+    EXPECT_EQ(Showing(), "off ");
+    EXPECT_THAT(heard, ElementsAre(false));
+    EXPECT_THAT(rig.Lines(), ::testing::Not(::testing::Contains(::testing::HasSubstr("no state"))));
+    Tap({540, 960});
+    rig.RunFor(0.3);
+    EXPECT_EQ(Showing(), "on ") << "and it still answers a tap";
+}
+
+// A switch made under a hidden row and set before anything of it has started, as a table fills
+// its rows: once shown, it stands on its side and plays its next switch to the end.
+TEST_F(ToggleButtonTest, ASwitchSetBeforeItEverStartedPlaysItsNextSwitchToTheEnd) {
+    auto& row =
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("Row", &canvasObject->GetTransform());
+    row.SetActive(false);
+    auto* hidden = Engine::Instantiate("Toggle/ToggleButton", &row.GetTransform())
+                       .GetComponent<ToggleButton>();
+    hidden->SetIsOn(false);
+    row.SetActive(true);
+    toggle->Owner().SetActive(false);
+    rig.Frame();
+    EXPECT_TRUE(hidden->OffButton()->Owner().ActiveInHierarchy());
+    Tap({540, 960});
+    rig.RunFor(0.5);
+    EXPECT_TRUE(hidden->IsOn());
+    EXPECT_TRUE(hidden->OnButton()->Owner().ActiveInHierarchy()) << "the switch played to its end";
+    EXPECT_FALSE(hidden->ButtonAnimation()->Owner().ActiveInHierarchy());
+    EXPECT_THAT(rig.Lines(), ::testing::Not(::testing::Contains(::testing::HasSubstr("no state"))));
+}
+
 // How the switch looks on, half way, and off: the track's green, then its grey-blue, and the
 // knob's white moving from the right to the left.
 TEST(ToggleButtonLook, TheKnobSlidesAcrossAsTheTrackChangesColour) {

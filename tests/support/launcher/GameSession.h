@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/presenters/game/GameScenePresenter.h"
 #include "engine/core/Clock.h"
+#include "engine/input/Input.h"
 #include "launcher/Application.h"
 #include "launcher/Driver.h"
 #include "orvenna/view/scenes/SceneService.h"
@@ -38,6 +40,8 @@ public:
         EXPECT_EQ(answer["ok"], true) << command << ": " << answer.dump();
         return answer;
     }
+    // The driver's answer as it is, refused or not.
+    std::string Raw(const std::string& command) { return driver_->Execute(command); }
     nlohmann::json State() { return Ask("state"); }
     std::string Phase() {
         const nlohmann::json state = State();
@@ -67,6 +71,40 @@ public:
         Ask("run 0.017");
         Ask("release 0");
         Ask("run 0.017");
+    }
+    // The debug menu's gesture: two fingers tap twice, quickly.
+    void DebugGesture() {
+        for (int tap = 0; tap < 2; ++tap) {
+            Ask("press 0 400 900");
+            Ask("press 1 680 900");
+            Ask("run 0.017");
+            Ask("release 0");
+            Ask("release 1");
+            Ask("run 0.017");
+        }
+    }
+    // Brings the game from wherever it is to a race under way: closes what covers the screen
+    // with the back key, resumes, lets a race under way end and presses Start. False when no
+    // race could be started within `seconds` of game time.
+    bool StartARace(double seconds = 240) {
+        Ask("resume");
+        Ask("online on");
+        std::vector<int> down;
+        for (const Engine::Touch& touch : Engine::Input::Current().Touches())
+            down.push_back(touch.fingerId);
+        for (int finger : down) Ask("release " + std::to_string(finger));
+        for (double t = 0; t < seconds; t += 0.5) {
+            const nlohmann::json state = State();
+            if (!state["dialogs"].empty()) {
+                Ask("back");
+            } else if (state.value("phase", "") == "INITIALIZE" &&
+                       nlohmann::json::parse(Raw("tap StartButton"))["ok"] == true) {
+                return RunUntil("PLAYING", 10);
+            }
+
+            Ask("run 0.5");
+        }
+        return false;
     }
     const nlohmann::json& Player(const nlohmann::json& state) { return state["cars"][0]; }
     Launcher::Application& App() { return *application_; }

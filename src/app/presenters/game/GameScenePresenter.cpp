@@ -194,6 +194,7 @@ Engine::Task<> GameScenePresenter::OnUIButtonClickedAsync(ButtonType type) {
         case ButtonType::Retry:
             uiView_->DisplayPauseMenu(false);
             uiView_->DisplayPauseButton(false);
+            uiView_->DisplayPlayerRaceRank(false);
             ReloadStage();
             break;
         case ButtonType::Continue: uiView_->DisplayPauseMenu(false); break;

@@ -101,6 +101,7 @@ DialogBase* DefaultDialogHandler::GetTopDialog() {
 
 void DefaultDialogHandler::SetupBackground() {
     CreateBackgroundIfNeeded();
+    if (background_) background_->raycastTarget = true;
     ReorderBackground();
 }
 
@@ -153,6 +154,8 @@ void DefaultDialogHandler::StartBackgroundHiddenAnimation(std::function<void()> 
         onFinished();
         return;
     }
+    // Fading out, it covers no dialog: touches go through to the screen below at once.
+    background_->raycastTarget = false;
     // A fade in that still runs gives way, so that two fades never pull at one alpha.
     if (backgroundShownTween_.IsValid()) backgroundShownTween_.Kill();
     backgroundShownTween_ = {};

@@ -243,19 +243,32 @@ Engine::Task<> Dialog::InternalShowAsync(Engine::CancellationToken token) {
     outSideScreenDisposable_.Clear();
     onShown_.OnNext(self);
     PlayCommonSound(kOpenSound);
+    SetBodyTouchable(false);
     shownTween_ = shownTweenFactory_->CreateTween(*canvas, *body, animationDuration_, Owner());
     shownTween_.Play();
     co_await shownTween_.ToTask();
     if (!self) co_return;
     ThrowIfCanllationRequestedWithObserver(token, onShown_);
     SetIsShowing(true);
+    SetBodyTouchable(true);
     shownTween_ = {};
+}
+
+void Dialog::SetBodyTouchable(bool touchable) {
+    if (!body) return;
+    auto* group = body->Owner().GetComponent<Engine::CanvasGroup>();
+    if (!group) {
+        if (touchable) return;
+        group = &body->Owner().AddComponent<Engine::CanvasGroup>();
+    }
+    group->blocksRaycasts = touchable;
 }
 
 Engine::Task<> Dialog::InternalCloseAsync(Engine::CancellationToken token) {
     Engine::Handle<Dialog> self(this);
     ThrowIfCanllationRequestedWithObserver(token, onClosed_);
     SetIsShowing(false);
+    SetBodyTouchable(false);
     onClosed_.OnNext(self);
     PlayCommonSound(kCloseSound);
     hiddenTween_ = hiddenTweenFactory_->CreateTween(*canvas, *body, animationDuration_, Owner());

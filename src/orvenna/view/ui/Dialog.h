@@ -37,10 +37,10 @@ private:
 };
 
 // The base of every dialog: the show and close state machine. While hidden, the body is parked
-// just below the screen and follows its own size changes. Showing loads the assets (once), slides
-// the body to the centre and then counts as shown; closing slides it down and, with
-// AutoDestroyOnClosed, destroys the dialog through the dialog service. Dialogs are made only by
-// the dialog service.
+// just below the screen and follows its own size changes; while it slides, it takes no touches.
+// Showing loads the assets (once), slides the body to the centre and then counts as shown; closing
+// slides it down and, with AutoDestroyOnClosed, destroys the dialog through the dialog service.
+// Dialogs are made only by the dialog service.
 class Dialog : public DialogBase {
 public:
     static constexpr float DefaultAnimationDuration = 0.3f;
@@ -129,6 +129,9 @@ private:
     Engine::Task<bool> DoDialogTaskAsync(DialogTaskCompletionSource source, Engine::Task<> task,
                                          Engine::CancellationToken token);
     static void PlayCommonSound(int id);
+    // While the body slides in or out its buttons take no touches: they fall to the touch-proof
+    // element behind it, which ignores them until the dialog is shown.
+    void SetBodyTouchable(bool touchable);
 
     Engine::Tween shownTween_;
     Engine::Tween hiddenTween_;

@@ -20,9 +20,10 @@ void ToggleButton::SetIsOn(bool value) {
 void ToggleButton::SwitchButton(bool on) {
     isOn_ = on;
     onClick_.Emit(on);
-    buttonAnimation_.Follow().Play(on);
+    // Hidden first: a switch out of sight ends within Play and shows its buttons again there.
     onButton_->Owner().SetActive(false);
     offButton_->Owner().SetActive(false);
+    buttonAnimation_.Follow().Play(on);
 }
 
 void ToggleButton::ShowButtons() {

@@ -13,13 +13,23 @@ ToggleButtonAnimation::ToggleButtonAnimation() {
 
 void ToggleButtonAnimation::Start() {
     if (!animator_) animator_ = GetComponent<Engine::Animator>();
+    started_ = true;
     Owner().SetActive(false);
 }
 
 void ToggleButtonAnimation::Play(bool toOn) {
+    // Before the start (a row still being made) there is nothing to animate, and the start
+    // hides the overlay; the switch only reports that it has ended.
+    if (!started_) {
+        onToggleAnimationFinished_.OnNext(toOn);
+        return;
+    }
     Owner().SetActive(true);
-    // A switch made before the start finds the animator itself.
-    if (!animator_) animator_ = GetComponent<Engine::Animator>();
+    // Out of sight, the switch ends at once, as the animation would.
+    if (!Owner().ActiveInHierarchy()) {
+        toOn ? OnToOnAnimationFinished() : OnToOffAnimationFinished();
+        return;
+    }
     animator_.Follow().Play(toOn ? "ToggleOn" : "ToggleOff");
 }
 

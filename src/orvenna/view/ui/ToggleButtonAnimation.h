@@ -33,6 +33,7 @@ public:
 
 private:
     Engine::Handle<Engine::Animator> animator_;
+    bool started_ = false;
     Engine::Subject<bool> onToggleAnimationFinished_;
 };
 
