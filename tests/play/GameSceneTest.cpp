@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -68,12 +69,22 @@ TEST_F(GameSceneTest, ARetryReloadsTheSameStageWithoutAdvancingTheOrder) {
     EXPECT_EQ(Stage(), 2);
     game->Ask("tap StartButton");
     ASSERT_TRUE(game->RunUntil("PLAYING", 10));
+    game->Ask("run 1");
     game->Ask("tap PauseButton");
     game->Ask("tap RetryButton");
     ASSERT_TRUE(game->RunUntil("INITIALIZE", 20));
     EXPECT_EQ(Stage(), 2);
     EXPECT_EQ(Status().StageOrderNum(), 1);
     EXPECT_THAT(phases, ElementsAre(GameState::READY, GameState::PLAYING, GameState::INITIALIZE));
+    // The start screen shows no race display: neither the rank nor the progress bar's numbers.
+    game->Ask("run 0.5");
+    const auto texts = game->State()["texts"];
+    EXPECT_THAT(texts, ::testing::Contains("START"));
+    for (const auto& text : texts) {
+        const std::string shown = text.get<std::string>();
+        EXPECT_TRUE(shown != "RANK" && !std::isdigit(static_cast<unsigned char>(shown[0])))
+            << shown;
+    }
     EXPECT_DOUBLE_EQ(Engine::Runtime::Current().GetTime().timeScale, 1);
 }
 

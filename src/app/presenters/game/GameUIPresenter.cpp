@@ -67,6 +67,8 @@ void GameUIPresenter::Awake() {
 void GameUIPresenter::OnGameStateChanged(GameState state) {
     switch (state) {
         case GameState::PLAYING: DisplayProgressBar(true); break;
+        // A retry comes back here without a finish: the start screen shows no race display.
+        case GameState::INITIALIZE: DisplayProgressBar(false); break;
         case GameState::FINISH: DisplayProgressBar(false); break;
         case GameState::GOAL_JUMP_END:
             if (goalJumpDistance_) goalJumpDistance_->ShowDistance();
