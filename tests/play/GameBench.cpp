@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -33,6 +34,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "launcher/Application.h"
@@ -93,24 +96,43 @@ std::unique_ptr<Engine::Window> OpenWindow(benchmark::State& state) {
     return window;
 }
 
+// Fields of /proc/PROCESS/stat, numbered from 1 as proc(5) does; empty when there is no such
+// process. Field 2, the command, may hold spaces, so counting starts after its parenthesis.
+std::vector<std::string> StatFields(const std::string& process) {
+    std::ifstream stat("/proc/" + process + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)),
+                           std::istreambuf_iterator<char>());
+    if (text.empty()) return {};
+    std::vector<std::string> fields = {"", "", ""};
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+double Ticks(const std::string& field) {
+    return std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // Milliseconds from the kernel's start of this process to now; the kernel counts in ticks of
 // 1/100 s here, so this is that coarse.
 double MillisecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Field 22, counted after the command's closing parenthesis (field 2 may hold spaces).
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    for (int i = 3; i <= 22; ++i) fields >> field;
-    const double startSeconds = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double startSeconds = Ticks(StatFields("self").at(22));
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - startSeconds) * 1000;
+    return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+            startSeconds) *
+           1000;
 }
 
-// VmHWM: the most resident memory this process has had, in MiB.
-double PeakResidentMiB() {
-    std::ifstream status("/proc/self/status");
+// The processor time of a process and all its threads so far (user and system), in seconds.
+double ProcessorSeconds(pid_t pid) {
+    const auto fields = StatFields(std::to_string(pid));
+    return fields.size() > 15 ? Ticks(fields[14]) + Ticks(fields[15]) : 0;
+}
+
+// VmHWM: the most resident memory a process ("self": this one) has had, in MiB.
+double PeakResidentMiB(const std::string& process = "self") {
+    std::ifstream status("/proc/" + process + "/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
@@ -295,7 +317,6 @@ public:
     }
 
     Launcher::Application& App() { return app_; }
-    Engine::Graphics* Graphics() { return graphics_.get(); }
 
 private:
     Testing::TemporaryFolder data_;
@@ -326,8 +347,20 @@ void StartUp(benchmark::State& state) {
         state.counters["first_frame_ms"] = MillisecondsSince(start);
         state.counters["first_frame_since_exec_ms"] = beforeOpen + MillisecondsSince(start);
 
+        // When each scene first shows up, and the longest frame on the way.
+        std::map<std::string, double> arrivals;
+        double longest = 0;
+        auto lastStep = Steady::now();
+        const auto note = [&] {
+            longest = std::max(longest, MillisecondsSince(lastStep));
+            lastStep = Steady::now();
+            const Engine::SceneManager& scenes = app.Runtime().Scenes();
+            for (int i = 0; i < scenes.SceneCount(); ++i)
+                arrivals.emplace(scenes.GetSceneAt(i).Name(), MillisecondsSince(start));
+        };
         double usable = 0;
         while (usable == 0 && MillisecondsSince(start) < 20000) {
+            note();
             const auto target = Launcher::FindTappable("StartButton");
             const auto snapshot = race.Take();
             if (!target || !snapshot || snapshot->phase != "INITIALIZE") {
@@ -348,6 +381,9 @@ void StartUp(benchmark::State& state) {
             App::Presenters::Bootstrap::BootstrapScenePresenter::kMinimumShowMs +
             App::Scenes::Transition::FadeTransition::kCoveredMs + FadeMilliseconds();
         state.counters["start_usable_ms"] = usable;
+        state.counters["start_longest_frame_ms"] = longest;
+        for (const char* scene : {"Title", "Game", "S_001"})
+            state.counters[std::string("start_") + scene + "_ms"] = arrivals[scene];
         state.counters["start_usable_over_fixed_waits_ms"] = usable - fixedWaits;
     }
 }
@@ -398,6 +434,9 @@ void Race(benchmark::State& state) {
             }
             state.counters["swap" + std::to_string(stage) + "_game_s"] = swap.gameSeconds;
             state.counters["swap" + std::to_string(stage) + "_max_ms"] = Percentile(swap.total, 1);
+            // Longer than the game time it covers, and a real clock would stretch the cover.
+            state.counters["swap" + std::to_string(stage) + "_wall_s"] =
+                std::accumulate(swap.total.begin(), swap.total.end(), 0.0) / 1000;
         }
     }
 }
@@ -424,31 +463,6 @@ void RaceWithoutDrawing(benchmark::State& state) {
     }
 }
 BENCHMARK(RaceWithoutDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The processor time of a process and all its threads so far, in seconds.
-double ProcessorSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    if (text.empty()) return 0;
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15; ++i) {
-        fields >> field;
-        if (i >= 14) ticks += std::stod(field);  // utime, stime
-    }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// VmHWM of another process, in MiB.
-double PeakResidentMiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
 
 // Runs a program found on the PATH and waits for it; true when it exits with status 0.
 bool RunTool(std::vector<std::string> argv) {
@@ -511,7 +525,7 @@ void WindowedGame(benchmark::State& state) {
                                     "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"});
         std::this_thread::sleep_for(500ms);
         state.counters["minimised_cpu_percent"] = hidden ? share(3s) : -1;
-        state.counters["game_peak_MiB"] = PeakResidentMiB(pid);
+        state.counters["game_peak_MiB"] = PeakResidentMiB(std::to_string(pid));
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
