@@ -464,15 +464,21 @@ void RaceWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(RaceWithoutDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Runs a program found on the PATH and waits for it; true when it exits with status 0.
-bool RunTool(std::vector<std::string> argv) {
+// Starts a program (a path, or a name looked up on the PATH) with this process's environment;
+// its process id, or -1.
+pid_t Start(std::vector<std::string> argv) {
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ) != 0) return false;
+    return posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ) == 0 ? pid : -1;
+}
+
+// True when the process ends with status 0.
+bool EndsWell(pid_t pid) {
     int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 // The real program in a window of a virtual X server: its share of one processor while racing
@@ -490,14 +496,9 @@ void WindowedGame(benchmark::State& state) {
         Testing::TemporaryFolder data;
         const auto build =
             std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-        std::string program = (build / "rovlet").string(), folder = data.Path().string();
-        std::vector<std::string> argv = {program, "--data-dir", folder, "--country",
-                                         "JP",    "--language", "en"};
-        std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, raw.data(), environ) != 0) {
+        const pid_t pid = Start({(build / "rovlet").string(), "--data-dir", data.Path().string(),
+                                 "--country", "JP", "--language", "en"});
+        if (pid < 0) {
             state.SkipWithError("rovlet did not start");
             return;
         }
@@ -521,16 +522,13 @@ void WindowedGame(benchmark::State& state) {
         };
         state.counters["racing_cpu_percent"] = share(3s);
         const bool hidden =
-            !id.empty() && RunTool({"xprop", "-id", id, "-f", "_NET_WM_STATE", "32a", "-set",
-                                    "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"});
+            !id.empty() && EndsWell(Start({"xprop", "-id", id, "-f", "_NET_WM_STATE", "32a", "-set",
+                                           "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"}));
         std::this_thread::sleep_for(500ms);
         state.counters["minimised_cpu_percent"] = hidden ? share(3s) : -1;
         state.counters["game_peak_MiB"] = PeakResidentMiB(std::to_string(pid));
         kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("rovlet did not end cleanly");
+        if (!EndsWell(pid)) state.SkipWithError("rovlet did not end cleanly");
     }
 }
 BENCHMARK(WindowedGame)->Iterations(1)->Unit(benchmark::kMillisecond);
