@@ -67,11 +67,15 @@ public:
     static std::unordered_map<std::string, std::shared_ptr<IModel>>& Models();
 
 private:
+    // Made once a type: Get runs in per-frame code, where a fresh string would allocate.
     template <class T>
-    static std::string Key() {
-        std::string name = Engine::TypeName<T>();
-        const auto colon = name.rfind(':');
-        return colon == std::string::npos ? name : name.substr(colon + 1);
+    static const std::string& Key() {
+        static const std::string key = [] {
+            std::string name = Engine::TypeName<T>();
+            const auto colon = name.rfind(':');
+            return colon == std::string::npos ? name : name.substr(colon + 1);
+        }();
+        return key;
     }
 };
 

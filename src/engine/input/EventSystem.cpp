@@ -64,7 +64,10 @@ void EventSystem::RaycastAll(const PointerEventData& pointer, std::vector<Raycas
     for (Raycaster* raycaster : raycasters_) {
         if (raycaster->IsActiveAndEnabled()) raycaster->Raycast(pointer, results);
     }
-    std::stable_sort(results.begin(), results.end(), Before);
+    // Stable, by insertion after equals: a stable sort's buffer would allocate on every touch.
+    for (auto next = results.begin(); next != results.end(); ++next) {
+        std::rotate(std::upper_bound(results.begin(), next, *next, Before), next, next + 1);
+    }
 }
 
 RaycastResult EventSystem::FirstHit(const PointerEventData& pointer) {

@@ -196,7 +196,6 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     viewProjection_ = camera.ViewProjectionMatrix();
     eye_ = camera.GetTransform().Position();
     prepared_.clear();
-    if (!overlay && flags == CameraClearFlags::Skybox) DrawSky(camera, viewProjection_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -225,6 +224,10 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
         }
         DrawRenderer(*renderer);
     }
+
+    // The sky after the opaque things, at the far plane behind the depth test: the rasteriser
+    // then shades only the pixels that nothing covers.
+    if (!overlay && flags == CameraClearFlags::Skybox) DrawSky(camera, viewProjection_);
 
     // Blended things last, farthest first, over the opaque ones and without hiding each other.
     glEnable(GL_BLEND);
@@ -259,7 +262,9 @@ void Graphics::DrawSky(Camera& camera, const glm::mat4& viewProjection) {
         Uniform3(sky, "uSkyTop", Rgb(settings.skyTop));
         Uniform3(sky, "uSkyHorizon", Rgb(settings.skyHorizon));
         Uniform3(sky, "uSkyBottom", Rgb(settings.skyBottom));
-        glDisable(GL_DEPTH_TEST);
+        // Its depth is the far plane's, which passes only where the depth is still as cleared.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -267,6 +272,7 @@ void Graphics::DrawSky(Camera& camera, const glm::mat4& viewProjection) {
         glBindVertexArray(0);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
         stats_.drawCalls++;
     } catch (const std::exception& error) {
         Report(&camera, error);

@@ -152,6 +152,10 @@ void Window::Present() {
     SDL_GL_SwapWindow(impl_->window);
 }
 
+void Window::Finish() {
+    glFinish();
+}
+
 void Window::PaceFrame(const Clock& clock, int targetFrameRate) {
     if (clock.IsSimulated() || targetFrameRate <= 0) return;
     const double period = 1.0 / targetFrameRate;

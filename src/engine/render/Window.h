@@ -43,6 +43,9 @@ public:
 
     // Shows the frame drawn.
     void Present();
+    // Blocks until every drawing command issued so far has been carried out, the software
+    // rasteriser's threads included; for measuring what a frame costs.
+    void Finish();
     // Waits, sleeping, until a frame of `targetFrameRate` has passed since the last one returned.
     // Does nothing with vsync, with a simulated clock, or for a rate of zero or less.
     void PaceFrame(const Clock& clock, int targetFrameRate);

@@ -72,30 +72,37 @@ struct Walker {
 
     void Walk(SceneObject& object, bool clip, ScreenRect clipRect, int stencil, float alpha) {
         if (!object.ActiveInHierarchy()) return;
-        if (auto* nested = object.GetComponent<Canvas>();
-            nested && nested != self && nested->IsEnabled() && nested->overrideSorting) {
+        // One pass over the components: this runs for every object under every canvas each
+        // frame, and each failed cast costs a walk of the class tree.
+        Canvas* nested = nullptr;
+        RectMask2D* rectMask = nullptr;
+        Mask* mask = nullptr;
+        Graphic* graphic = nullptr;
+        for (const auto& component : object.Components()) {
+            Component* c = component.get();
+            if (auto* g = dynamic_cast<Graphic*>(c)) {
+                if (!graphic && g->IsActiveAndEnabled()) graphic = g;
+            } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+                if (group->IsActiveAndEnabled())
+                    alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+            } else if (c->IsDestroyed()) {
+                continue;
+            } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+                if (!nested) nested = canvas;
+            } else if (auto* m = dynamic_cast<RectMask2D*>(c)) {
+                if (!rectMask) rectMask = m;
+            } else if (auto* m = dynamic_cast<Mask*>(c)) {
+                if (!mask) mask = m;
+            }
+        }
+        if (nested && nested != self && nested->IsEnabled() && nested->overrideSorting) {
             return;  // draws itself
         }
-        for (const auto& component : object.Components()) {
-            auto* group = dynamic_cast<CanvasGroup*>(component.get());
-            if (!group || !group->IsActiveAndEnabled()) continue;
-            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-        }
         auto* rect = dynamic_cast<LayoutRect*>(&object.GetTransform());
-        if (rect && object.GetComponent<RectMask2D>() &&
-            object.GetComponent<RectMask2D>()->IsEnabled()) {
+        if (rect && rectMask && rectMask->IsEnabled()) {
             clipRect = clip ? Intersect(clipRect, rect->WorldRect()) : rect->WorldRect();
             clip = true;
         }
-        Graphic* graphic = nullptr;
-        for (const auto& component : object.Components()) {
-            auto* g = dynamic_cast<Graphic*>(component.get());
-            if (g && g->IsActiveAndEnabled()) {
-                graphic = g;
-                break;
-            }
-        }
-        Mask* mask = object.GetComponent<Mask>();
         const bool masking = mask && mask->IsEnabled() && graphic && rect;
         if (graphic) {
             graphic->SetDrawState(static_cast<int>(graphics.size()), clip, clipRect, masks);
@@ -262,14 +269,25 @@ bool Canvas::Rebuild() {
 }
 
 std::vector<Canvas*> Canvas::AllInDrawingOrder() {
-    std::vector<Canvas*> result = Registry().canvases;
-    std::stable_sort(result.begin(), result.end(), [](const Canvas* a, const Canvas* b) {
+    std::vector<Canvas*> result;
+    AllInDrawingOrder(result);
+    return result;
+}
+
+void Canvas::AllInDrawingOrder(std::vector<Canvas*>& into) {
+    const auto before = [](const Canvas* a, const Canvas* b) {
         const Canvas& sa = a->SortingCanvas();
         const Canvas& sb = b->SortingCanvas();
         if (sa.sortingLayer != sb.sortingLayer) return sa.sortingLayer < sb.sortingLayer;
         return sa.sortingOrder < sb.sortingOrder;
-    });
-    return result;
+    };
+    into.assign(Registry().canvases.begin(), Registry().canvases.end());
+    // Insertion keeps equals in age order without the buffer a stable sort allocates; a run has
+    // a few dozen canvases at most, mostly in order already.
+    for (std::size_t i = 1; i < into.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(into[j], into[j - 1]); --j)
+            std::swap(into[j], into[j - 1]);
+    }
 }
 
 void Canvas::DescribeFields(FieldVisitor& fields) {

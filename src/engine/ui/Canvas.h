@@ -78,6 +78,8 @@ public:
 
     // Canvases of this run, in drawing order (sorting layer, order, then age).
     static std::vector<Canvas*> AllInDrawingOrder();
+    // The same into `into`, replacing what it held; allocates only when `into` must grow.
+    static void AllInDrawingOrder(std::vector<Canvas*>& into);
 
     void Awake() override;
     void OnEnable() override;

@@ -100,7 +100,9 @@ void Draw(const CanvasDrawList& list, SpriteBatch& batch, std::vector<SpriteVert
 
 void DrawCanvases(Camera* camera, SpriteBatch& batch) {
     static thread_local std::vector<SpriteVertex> scratch;
-    for (Canvas* canvas : Canvas::AllInDrawingOrder()) {
+    static thread_local std::vector<Canvas*> canvases;
+    Canvas::AllInDrawingOrder(canvases);
+    for (Canvas* canvas : canvases) {
         if (canvas->IsActiveAndEnabled() && BelongsTo(*canvas, camera))
             Draw(canvas->DrawList(), batch, scratch);
     }

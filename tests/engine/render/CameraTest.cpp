@@ -158,6 +158,24 @@ TEST_F(CameraTest, SkyIsAGradientFromTheHorizon) {
     EXPECT_GT(bottom.r, 0.99f);
 }
 
+// The sky fills only what nothing opaque covers, and blended things still lie over it.
+TEST_F(CameraTest, SkyStaysBehindOpaqueThingsAndUnderBlendedOnes) {
+    Camera& camera = AddCamera("Camera", CameraClearFlags::Skybox);
+    RenderSettings& sky = RenderWorld::Current().Settings();
+    sky.skyTop = sky.skyHorizon = sky.skyBottom = kBlue;
+    AddCube("Opaque", {-0.6f, 0, 4}, kRed);
+    auto glass = Unlit(Color{0, 1, 0, 0.5f});
+    glass->SetTransparent(true);
+    AddMesh("Glass", Mesh::Quad(1), {0.6f, 0, 4}, glass);
+    rig.Draw();
+    const auto at = [&](glm::vec3 world) {
+        return rig.At(glm::vec2(camera.WorldToScreenPoint(world)));
+    };
+    EXPECT_TRUE(ColorNear(at({-0.6f, 0, 3.5f}), kRed)) << "the opaque cube";
+    EXPECT_TRUE(ColorNear(at({0.6f, 0, 4}), {0, 0.5f, 0.5f, 1}, 0.05f)) << "glass over sky";
+    EXPECT_TRUE(ColorNear(at({0, 2, 4}), kBlue)) << "open sky";
+}
+
 TEST_F(CameraTest, LinearFogBlendsTowardsItsColourWithDistance) {
     AddCamera("Camera");
     RenderSettings& settings = RenderWorld::Current().Settings();

@@ -118,10 +118,10 @@ void RoadBuilder::Build() {
     };
     constexpr int kColumns = static_cast<int>(std::size(columns));
     const Engine::Transform& self = GetTransform();
+    const auto material = std::make_shared<Engine::Material>();
 
     std::vector<glm::vec3> positions, normals, solid;
     std::vector<Engine::Color> colors;
-    std::vector<std::uint32_t> indices;
     std::vector<int> solidIndices;
     for (int s = 0; s <= segments_; ++s) {
         const float d = length * static_cast<float>(s) / static_cast<float>(segments_);
@@ -137,26 +137,39 @@ void RoadBuilder::Build() {
         solid.push_back(p + right * kLeftEdge);
         solid.push_back(p + right * kRightEdge);
         if (s == 0) continue;
-        const auto row = static_cast<std::uint32_t>(s * kColumns), prev = row - kColumns;
-        // A quad between each pair of neighbouring columns; where two share an x, it is a wall.
-        for (std::uint32_t k = 0; k + 1 < static_cast<std::uint32_t>(kColumns); ++k) {
-            indices.insert(indices.end(),
-                           {prev + k, row + k, prev + k + 1, prev + k + 1, row + k, row + k + 1});
-        }
         const int a = 2 * (s - 1), b = 2 * s;
         solidIndices.insert(solidIndices.end(), {a, b, a + 1, a + 1, b, b + 1});
     }
-    auto mesh = std::make_shared<Engine::Mesh>();
-    mesh->SetPositions(std::move(positions));
-    mesh->SetNormals(std::move(normals));
-    mesh->SetColors(std::move(colors));
-    mesh->SetIndices(std::move(indices));
 
-    Engine::SceneObject& road = Engine::SceneObject::Create("RoadMesh", &GetTransform());
+    // Drawn in pieces of kChunkSegments, so that the camera's view leaves out the road behind
+    // and far ahead; neighbouring pieces share their boundary row of vertices.
+    for (int first = 0; first < segments_; first += kChunkSegments) {
+        const int last = std::min(segments_, first + kChunkSegments);
+        const auto begin = static_cast<std::ptrdiff_t>(first) * kColumns;
+        const auto end = static_cast<std::ptrdiff_t>(last + 1) * kColumns;
+        std::vector<std::uint32_t> indices;
+        for (int s = 1; s <= last - first; ++s) {
+            const auto row = static_cast<std::uint32_t>(s * kColumns), prev = row - kColumns;
+            // A quad between each pair of neighbouring columns; where two share an x, a wall.
+            for (std::uint32_t k = 0; k + 1 < static_cast<std::uint32_t>(kColumns); ++k) {
+                indices.insert(indices.end(), {prev + k, row + k, prev + k + 1, prev + k + 1,
+                                               row + k, row + k + 1});
+            }
+        }
+        auto mesh = std::make_shared<Engine::Mesh>();
+        mesh->SetPositions({positions.begin() + begin, positions.begin() + end});
+        mesh->SetNormals({normals.begin() + begin, normals.begin() + end});
+        mesh->SetColors({colors.begin() + begin, colors.begin() + end});
+        mesh->SetIndices(std::move(indices));
+        Engine::SceneObject& piece = Engine::SceneObject::Create("RoadMesh", &GetTransform());
+        piece.SetLayer(RaceLayers::kRoad);
+        auto& renderer = piece.AddComponent<Engine::MeshRenderer>();
+        renderer.SetMesh(std::move(mesh));
+        renderer.SetMaterial(material);
+    }
+
+    Engine::SceneObject& road = Engine::SceneObject::Create("RoadCollider", &GetTransform());
     road.SetLayer(RaceLayers::kRoad);
-    auto& renderer = road.AddComponent<Engine::MeshRenderer>();
-    renderer.SetMesh(std::move(mesh));
-    renderer.SetMaterial(std::make_shared<Engine::Material>());
     road.AddComponent<Engine::MeshCollider>().SetTriangles(std::move(solid),
                                                            std::move(solidIndices));
 }

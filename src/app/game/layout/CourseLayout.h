@@ -64,6 +64,8 @@ private:
 class RoadBuilder final : public Engine::Component {
 public:
     static constexpr float kSegmentLength = 2;
+    // Segments a drawn piece of road holds at most.
+    static constexpr int kChunkSegments = 12;
     static constexpr float kLeftEdge = -5.5f;
     static constexpr float kRightEdge = 2.5f;
     static constexpr float kCurbWidth = 0.6f;
