@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "orvenna/house-ads/HouseAdsInfo.h"
-#include "support/FuzzCheck.h"
 
 using Orvenna::HouseAds::HouseAdsInfo;
 using Orvenna::HouseAds::IsPlainFileName;

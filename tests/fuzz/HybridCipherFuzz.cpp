@@ -22,11 +22,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "fuzz/support/AesEncrypt.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/security/CryptoService.h"
 #include "orvenna/security/EncryptedDataAsset.h"
 #include "orvenna/security/ObjectGraph.h"
-#include "support/FuzzCheck.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
 #include "support/orvenna/GraphFixture.h"
@@ -85,21 +86,6 @@ Bytes Seal(const Bytes& content) {
     return block;
 }
 
-Bytes AesEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv) {
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    Bytes out(plain.size() + 16);
-    int written = 0, last = 0;
-    const bool ok =
-        EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) == 1 &&
-        EVP_EncryptUpdate(context, out.data(), &written, plain.data(),
-                          static_cast<int>(plain.size())) == 1 &&
-        EVP_EncryptFinal_ex(context, out.data() + written, &last) == 1;
-    EVP_CIPHER_CTX_free(context);
-    FUZZ_CHECK(ok, "enciphering the object");
-    out.resize(static_cast<std::size_t>(written + last));
-    return out;
-}
-
 // Parses the asset and checks what comes back against its contract.
 void CheckParse(EncryptedDataAsset& asset, bool mayThrow) {
     std::shared_ptr<Engine::FieldList> parsed;
@@ -156,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes iv = Testing::FromHex(Testing::FrameworkRun::kHybridIv);
     const Bytes givenIv(iv.begin(), iv.begin() + std::min<std::size_t>(ivLength, 16));
     // Under a wrong key length the object goes in clear; it must not open either way.
-    Bytes sealed = keyLength == 16 ? AesEncrypt(plain, kAesKey, iv) : plain;
+    Bytes sealed = keyLength == 16 ? Fuzz::AesEncrypt(plain, kAesKey, iv) : plain;
     const Bytes& block = blocks.at(keyLength);
     sealed.insert(sealed.end(), block.begin(), block.end());
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "orvenna/localize/LocalizationService.h"
-#include "support/FuzzCheck.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/LocalizeRun.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
-#include "support/FuzzCheck.h"
+#include "fuzz/support/FuzzCheck.h"
 
 namespace {
 

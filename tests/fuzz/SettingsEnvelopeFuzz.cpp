@@ -4,8 +4,6 @@
 //         enciphered here, so that what follows the cipher (pad count, value widths) is reached.
 // Every read gives the stored value or the caller's default; the only error is the documented
 // ArgumentException for an int or float read from fewer than 4 bytes.
-#include <openssl/evp.h>
-
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -18,11 +16,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/RunPreferences.h"
+#include "fuzz/support/AesEncrypt.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/security/CryptoService.h"
 #include "orvenna/settings/Base64.h"
 #include "orvenna/settings/SettingsService.h"
-#include "support/FuzzCheck.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
 
@@ -39,21 +38,6 @@ struct Run {
     Testing::FrameworkRun run{folder.Path()};
 };
 Run* run = nullptr;
-
-Bytes AesEncrypt(const Bytes& body, const Bytes& key, const Bytes& iv) {
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    Bytes out(body.size() + 16);
-    int written = 0, last = 0;
-    const bool ok =
-        EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) == 1 &&
-        EVP_EncryptUpdate(context, out.data(), &written, body.data(),
-                          static_cast<int>(body.size())) == 1 &&
-        EVP_EncryptFinal_ex(context, out.data() + written, &last) == 1;
-    EVP_CIPHER_CTX_free(context);
-    FUZZ_CHECK(ok, "sealing the envelope failed");
-    out.resize(static_cast<std::size_t>(written + last));
-    return out;
-}
 
 // What a reader gets back from a sealed envelope, as the envelope's format defines it: the whole
 // body beyond 128 bytes, else the body less its pad count; nothing when the count is too large.
@@ -125,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Bytes mask = Testing::FromHex(Testing::FrameworkRun::kKeyMask);
         const Bytes aesKey =
             CryptoService::GenerateDeviceCipherKey(iv, Testing::FrameworkRun::kDeviceId, mask);
-        Bytes envelope = AesEncrypt(body, aesKey, iv);
+        Bytes envelope = Fuzz::AesEncrypt(body, aesKey, iv);
         envelope.insert(envelope.end(), {0x5a, 0xa5});
         envelope.insert(envelope.end(), iv.begin(), iv.end());
         envelope.insert(envelope.end(), {0xc3, 0x3c, static_cast<std::uint8_t>(padCount)});

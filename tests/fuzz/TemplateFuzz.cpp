@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
-#include "support/FuzzCheck.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/engine/TestRuntime.h"
 
