@@ -98,10 +98,11 @@ TEST(AudioMasterFileTest, ANumberTooLargeIsALoadExceptionNamingTheFile) {
     Testing::TemporaryFolder content;
     content.Write("Audio/AudioMaster.json", R"({"volume": 1e999})");
     Engine::AssetStore::Current().SetRoots({content.Path()});
-    const auto master =
-        Engine::AssetStore::Current().LoadNow<DefaultAudioMaster>("Audio/AudioMaster");
-    EXPECT_THAT(Testing::LoadError([&] { master.Result(); }),
-                ::testing::HasSubstr("Audio/AudioMaster.json: not JSON"));
+    EXPECT_THAT(
+        Testing::LoadError([] {
+            Engine::AssetStore::Current().LoadNow<DefaultAudioMaster>("Audio/AudioMaster").Result();
+        }),
+        ::testing::HasSubstr("Audio/AudioMaster.json: not JSON"));
 }
 
 TEST(AudioVolumeTest, VolumesBecomeDecibels) {
