@@ -158,6 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(object, "a null root");
         Engine::SceneObject::DestroyImmediate(*object);
     }
+    // A frame between inputs, as in the game: what waits for the next frame does not pile up.
+    run->rig.Frame();
     FUZZ_CHECK(scenes.ObjectCount() == before, "destroying what was built left {} objects",
                scenes.ObjectCount() - before);
     return 0;
