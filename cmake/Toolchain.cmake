@@ -26,6 +26,15 @@ if(ROVLET_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
 endif()
 
+# The fuzz targets (tests/fuzz) need coverage of every layer they reach; only they link libFuzzer.
+option(ROVLET_FUZZ "Build the fuzz targets with libFuzzer (needs ROVLET_SANITIZE)" OFF)
+if(ROVLET_FUZZ)
+  if(NOT ROVLET_SANITIZE)
+    message(FATAL_ERROR "ROVLET_FUZZ needs ROVLET_SANITIZE: use 'cmake --preset fuzz'.")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
   # Relative paths let every checkout on a machine share one cache.

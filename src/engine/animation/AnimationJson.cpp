@@ -23,7 +23,7 @@ public:
     Json Parse(std::string_view text) const {
         try {
             return Json::parse(text);
-        } catch (const Json::parse_error& error) {
+        } catch (const Json::exception& error) {  // 1e999 is out_of_range
             throw LoadException(fmt::format("{}: not valid JSON: {}", source_, error.what()));
         }
     }

@@ -241,8 +241,9 @@ void JsonFieldReader::List(std::string_view name, ListSlot& list) {
 json ParseJson(std::string_view text, std::string_view fileName) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without its tag.
+    } catch (const json::exception& error) {
+        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without its tag;
+        // a number too large for a double ("1e999") is an out_of_range error, not a parse error.
         std::string_view message = error.what();
         if (auto close = message.find("] "); close != std::string_view::npos) {
             message.remove_prefix(close + 2);

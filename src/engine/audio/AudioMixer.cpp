@@ -55,7 +55,7 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(std::string_view text,
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // 1e999 is out_of_range
         throw LoadException(fmt::format("{}: not valid JSON: {}", sourceName, error.what()));
     }
     if (!root.is_object()) reader.Fail("(top)", "must be an object");

@@ -237,6 +237,7 @@ void Preferences::Load() {
             if (!FloatFromJson(value, number)) {
                 return SetAside(fmt::format("floats.\"{}\" is not a number", key));
             }
+            if (ints_.contains(key)) return SetAside(fmt::format("\"{}\" has two values", key));
             floats_.emplace(key, number);
         }
     }
@@ -244,6 +245,9 @@ void Preferences::Load() {
         for (const auto& [key, value] : strings->items()) {
             if (!value.is_string()) {
                 return SetAside(fmt::format("strings.\"{}\" is not a string", key));
+            }
+            if (ints_.contains(key) || floats_.contains(key)) {
+                return SetAside(fmt::format("\"{}\" has two values", key));
             }
             strings_.emplace(key, value.get<std::string>());
         }

@@ -58,7 +58,7 @@ TitleSettings TitleSettings::FromText(std::string_view text, std::string name) {
     content->name = std::move(name);
     try {
         content->document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {  // 1e999 is out_of_range
         throw LoadException(fmt::format("{}: not valid JSON ({})", content->name, error.what()));
     }
     if (!content->document.is_object()) {

@@ -16,7 +16,7 @@ std::shared_ptr<DefaultAudioMaster> LoadMaster(const Engine::AssetFile& file) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(file.ReadAll());
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {  // 1e999 is out_of_range
         throw Engine::LoadException(file.name + ": not JSON: " + error.what());
     }
     auto master = std::make_shared<DefaultAudioMaster>();

@@ -52,7 +52,8 @@ public:
     std::vector<EncryptedObjectReference> objects;
 
     // Decrypts with the default key and IV. Data that does not decrypt gives a new default
-    // object of the type; a graph that cannot be read gives null, as does an unknown type.
+    // object of the type, or null for an unknown type; a graph that cannot be read gives null, as
+    // does one of another type than the asset's. An unknown type takes the graph's root as it is.
     // Placeholders get their objects from the table, whose rows count their uses; rows left
     // unused are dropped. Two rows with one guid are an ArgumentException.
     std::shared_ptr<Engine::FieldList> Parse();

@@ -113,6 +113,7 @@ TEST(AnimationJsonTest, BadContentNamesTheSourceAndTheField) {
         const char* message;
     } clips[] = {
         {"{", "jump.json: not valid JSON"},
+        {R"({"loop": 1e999})", "jump.json: not valid JSON"},
         {R"({"curves": [{"property": "localPosition.w", "keys": [[0, 1]]}]})",
          "jump.json: field 'curves[0].property': 'localPosition.w' is not"},
         {R"({"curves": [{"property": "active", "keys": [[0, 1], [1]]}]})",

@@ -483,6 +483,7 @@ TEST(JsonFields, ReadPlainDataAndNameTheFileInErrors) {
         {R"({"gripp": 1})", "tuning.json: gripp: no such field"},
         {R"([1])", "tuning.json: expected an object, not an array"},
         {R"({"grip": 1,})", "tuning.json: malformed JSON: parse error at line 1, column 12"},
+        {R"({"grip": 1e999})", "tuning.json: malformed JSON: number overflow parsing '1e999'"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

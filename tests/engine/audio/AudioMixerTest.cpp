@@ -90,6 +90,7 @@ TEST(AudioMixerTest, ABadDescriptionNamesTheFileAndTheField) {
         const char* message;
     } cases[] = {
         {"{", "not valid JSON"},
+        {R"({"master": {"name": "M", "volume": 1e999}})", "not valid JSON"},
         {"[]", "(top): must be an object"},
         {"{}", "master: missing"},
         {R"({"master": {"name": "M"}, "groupz": []})", "groupz: unknown field"},

@@ -216,6 +216,9 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         "{\"floats\":{\"a\":null}}",
         "{\"strings\":{\"a\":1}}",
         "{\"ints\":{\"a\":1},\"strings\":{\"b\":false}}",
+        // A key holds one value; the store never writes one in two sections.
+        "{\"ints\":{\"a\":1},\"floats\":{\"a\":1}}",
+        "{\"floats\":{\"a\":1},\"strings\":{\"a\":\"1\"}}",
     };
     for (const char* content : damaged) {
         SCOPED_TRACE(content);

@@ -67,7 +67,8 @@ TEST(TitleSettingsTest, AValueOfTheWrongTypeNamesTheFileAndTheField) {
 
 TEST(TitleSettingsTest, AMalformedOrMissingFileIsALoadExceptionNamingIt) {
     Testing::TemporaryFolder folder;
-    for (const char* content : {"", "{", "[]", "\"MaxSettings\"", R"({"MaxSettings": "key"})"}) {
+    for (const char* content :
+         {"", "{", "[]", "\"MaxSettings\"", R"({"MaxSettings": "key"})", "{\"A\": 1e999}"}) {
         folder.Write("settings.json", content);
         try {
             TitleSettings::Load(folder.Path() / "settings.json");

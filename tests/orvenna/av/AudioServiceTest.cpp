@@ -13,7 +13,9 @@
 #include "engine/scene/SceneObject.h"
 #include "orvenna/av/AudioService.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "support/engine/LoadError.h"
 #include "support/engine/TemporaryFolder.h"
+#include "support/engine/TestRuntime.h"
 #include "support/orvenna/FrameworkRun.h"
 
 using namespace Orvenna::AV;
@@ -89,6 +91,19 @@ protected:
 };
 
 }  // namespace
+
+// A number no double holds is malformed JSON like any other, and names the file.
+TEST(AudioMasterFileTest, ANumberTooLargeIsALoadExceptionNamingTheFile) {
+    Testing::TestRuntime rig;
+    Testing::TemporaryFolder content;
+    content.Write("Audio/AudioMaster.json", R"({"volume": 1e999})");
+    Engine::AssetStore::Current().SetRoots({content.Path()});
+    EXPECT_THAT(
+        Testing::LoadError([] {
+            Engine::AssetStore::Current().LoadNow<DefaultAudioMaster>("Audio/AudioMaster").Result();
+        }),
+        ::testing::HasSubstr("Audio/AudioMaster.json: not JSON"));
+}
 
 TEST(AudioVolumeTest, VolumesBecomeDecibels) {
     EXPECT_EQ(AudioService::VolumeToDecibel(0), -80);
