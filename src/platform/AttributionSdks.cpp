@@ -59,7 +59,7 @@ void DesktopAdjustSdk::TrackAdRevenue(const AdjustAdRevenue& revenue) {
     std::string parameters;
     for (const auto& [key, value] : revenue.callbackParameters) {
         if (!parameters.empty()) parameters += "&";
-        parameters += key + "=" + value;
+        parameters.append(key).append("=").append(value);
     }
     RunServiceLog().Write(kAdjust, "trackAdRevenue",
                           {revenue.source, revenue.revenue, revenue.currency, revenue.network,

@@ -112,6 +112,7 @@ Engine::Task<> DesktopFirebaseRemoteConfig::ActivateAsync() {
 
 std::vector<std::string> DesktopFirebaseRemoteConfig::Keys() const {
     std::vector<std::string> keys;
+    keys.reserve(active_.size());
     for (const auto& entry : active_) keys.push_back(entry.first);
     return keys;
 }

@@ -21,8 +21,10 @@ void DesktopSentrySdk::CaptureMessage(const std::string& message) {
     SentryEvent event{message, {}};
     if (options_.beforeSend) event = options_.beforeSend(std::move(event));
     std::string tags;
-    for (const auto& [key, value] : event.tags)
-        tags += (tags.empty() ? "" : ",") + key + "=" + value;
+    for (const auto& [key, value] : event.tags) {
+        if (!tags.empty()) tags += ',';
+        tags.append(key).append("=").append(value);
+    }
     RunServiceLog().Write("sentry", "CaptureMessage", {event.message, tags});
 }
 

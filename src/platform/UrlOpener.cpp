@@ -45,6 +45,7 @@ struct Children {
 bool Spawn(const std::vector<std::string>& argv, Children& children) {
     if (argv.empty()) return false;
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 

@@ -20,14 +20,14 @@ void PlayerRaceRank::DescribeFields(Engine::FieldVisitor& fields) {
 void PlayerRaceRank::ChangeRaceRank(int rank) {
     if (rank == racingRank_) return;
     racingRank_ = rank;
-    [](PlayerRaceRank& self) -> Engine::Task<> {
+    [](Engine::Handle<PlayerRaceRank> self) -> Engine::Task<> {
         try {
-            co_await self.ChangeLabelAsync({});
+            co_await self->ChangeLabelAsync({});
         } catch (const std::exception& error) {
             Engine::Log::Warning(fmt::format("the rank label did not relabel: {}", error.what()));
         }
-    }(*this)
-                                    .Forget();
+    }(Engine::Handle<PlayerRaceRank>(this))
+                                                   .Forget();
 }
 
 Engine::Task<> PlayerRaceRank::ChangeLabelAsync(Engine::CancellationToken ct) {

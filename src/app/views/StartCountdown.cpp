@@ -44,6 +44,8 @@ Engine::Task<> StartCountdown::StartAnimation() {
     }
 }
 
+// Safe: `picture` is read only before the one suspension, and the tweens are linked to it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 Engine::Task<> StartCountdown::AnimateScaleAndOpacity(Engine::UiImage& picture,
                                                       glm::vec3 targetScale,
                                                       Engine::Color targetColor) {

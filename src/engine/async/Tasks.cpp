@@ -142,6 +142,8 @@ Task<int> WhenAny(std::vector<Task<>> tasks) {
     TaskCompletionSource<int> source;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         tasks[i].ContinueWith(
+            // A callback, not a coroutine.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
             [source, i](const Task<>&) mutable { source.TrySetResult(static_cast<int>(i)); });
     }
     co_return co_await source.GetTask();
@@ -156,6 +158,7 @@ Task<> WithCancellation(Task<> task, CancellationToken token) {
     auto registration = token.Register([source]() mutable {
         detail::PostCancellation([source]() mutable { source.TrySetCanceled(); });
     });
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
     task.ContinueWith([source](const Task<>& done) mutable {
         if (done.IsCompletedSuccessfully()) {
             source.TrySetResult();

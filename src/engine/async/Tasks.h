@@ -113,6 +113,7 @@ Task<T> Tasks::WithCancellation(Task<T> task, CancellationToken token) {
     auto registration = token.Register([source]() mutable {
         detail::PostCancellation([source]() mutable { source.TrySetCanceled(); });
     });
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
     task.ContinueWith([source](const Task<T>& done) mutable {
         if (done.IsCompletedSuccessfully()) {
             source.TrySetResult(done.Result());

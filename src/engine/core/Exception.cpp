@@ -54,6 +54,7 @@ const DataValue* ExceptionData::Find(std::string_view key) const {
 Exception::Exception(std::string message, std::exception_ptr inner)
     : message_(std::move(message)),
       hasMessage_(!message_.empty()),
+      // NOLINTNEXTLINE(bugprone-throw-keyword-missing): the inner exception is kept, not thrown
       inner_(std::move(inner)),
       trace_(StackTrace::Capture(1)),
       source_("rovlet") {}

@@ -85,6 +85,8 @@ std::string DescribeException(const std::exception_ptr& error);
 // The message of any exception: Message() for ours, what() for others.
 std::string MessageOf(const std::exception& error);
 
+// Name and Base are type names, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENGINE_DECLARE_EXCEPTION(Name, Base, defaultText) \
     class Name : public Base {                            \
     public:                                               \
@@ -95,6 +97,7 @@ std::string MessageOf(const std::exception& error);
             return defaultText;                           \
         }                                                 \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // The platform's standard errors.
 ENGINE_DECLARE_EXCEPTION(SystemException, Exception, "System error.");

@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -175,7 +176,8 @@ bool Put(Map& map, std::string_view key, T&& value) {
     }
     if constexpr (std::is_same_v<std::decay_t<T>, float>) {
         // Compared by bits, so that a NaN stored over a NaN changes nothing.
-        if (std::memcmp(&it->second, &value, sizeof(float)) == 0) return false;
+        if (std::bit_cast<std::uint32_t>(it->second) == std::bit_cast<std::uint32_t>(value))
+            return false;
     } else {
         if (it->second == value) return false;
     }

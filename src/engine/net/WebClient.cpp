@@ -218,7 +218,9 @@ void WebClient::Start(Transfer& transfer) {
     if (transfer.headerList) curl_slist_free_all(transfer.headerList);
     transfer.headerList = nullptr;
     for (const auto& [name, value] : transfer.request.headers) {
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        std::string line = name;
+        line += value.empty() ? ";" : ": ";
+        line += value;
         transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);

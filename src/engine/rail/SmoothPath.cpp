@@ -92,7 +92,8 @@ void SmoothPath::Build() const {
     length_ = 0;
     const int segments = SegmentCount();
     if (segments == 0) return;
-    samples_.reserve(static_cast<std::size_t>(segments * resolution_ + 1));
+    const auto count = static_cast<std::size_t>(segments) * static_cast<std::size_t>(resolution_);
+    samples_.reserve(count + 1);
     glm::vec3 velocity;
     float roll;
     for (int s = 0; s < segments; ++s) {

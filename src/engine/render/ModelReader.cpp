@@ -339,6 +339,7 @@ public:
 private:
     void CheckDepth(const std::vector<int>& roots) {
         std::vector<std::pair<int, int>> open;  // node, depth
+        open.reserve(roots.size());
         for (int root : roots) open.push_back({root, 1});
         while (!open.empty()) {
             const auto [node, depth] = open.back();

@@ -26,7 +26,8 @@ inline float ColumnFraction(TextAnchor anchor) {
 }
 // 0 top, 0.5 middle, 1 bottom.
 inline float RowFraction(TextAnchor anchor) {
-    return static_cast<float>(static_cast<int>(anchor) / 3) * 0.5f;
+    const int row = static_cast<int>(anchor) / 3;
+    return static_cast<float>(row) * 0.5f;
 }
 
 }  // namespace Engine

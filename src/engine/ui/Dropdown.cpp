@@ -19,8 +19,10 @@ namespace {
 // The names from `top` (exclusive) down to `object`, joined by '/'; empty when they are one.
 std::string PathBelow(const SceneObject& top, const SceneObject& object) {
     std::string path;
-    for (const SceneObject* o = &object; o && o != &top; o = o->Parent())
-        path = path.empty() ? o->Name() : o->Name() + "/" + path;
+    for (const SceneObject* o = &object; o && o != &top; o = o->Parent()) {
+        if (!path.empty()) path.insert(0, 1, '/');
+        path.insert(0, o->Name());
+    }
     return path;
 }
 

@@ -83,7 +83,10 @@ void InputField::Insert(std::string_view typed) {
     for (char32_t c : DecodeUtf8(typed)) {
         if (characterLimit > 0 && current.size() >= static_cast<std::size_t>(characterLimit)) break;
         if (!Accepts(contentType, current, position, c)) continue;
-        if (onValidateInput && (c = onValidateInput(current, position, c)) == 0) continue;
+        if (onValidateInput) {
+            c = onValidateInput(current, position, c);
+            if (c == 0) continue;
+        }
         current.insert(position++, 1, c);
         changed = true;
     }

@@ -184,14 +184,13 @@ void ScrollRect::LateUpdate() {
     if (!dragging_ && dt > 0 && (offset != glm::vec2(0) || velocity_ != glm::vec2(0))) {
         glm::vec2 position = c->AnchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
-            if (!(axis == 0 ? horizontal : vertical)) {
-                velocity_[axis] = 0;
-            } else if (movementType == MovementType::Elastic && offset[axis] != 0) {
+            const bool movable = axis == 0 ? horizontal : vertical;
+            if (movable && movementType == MovementType::Elastic && offset[axis] != 0) {
                 float speed = velocity_[axis];
                 position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed,
                                             elasticity, dt);
                 velocity_[axis] = std::abs(speed) < 1 ? 0 : speed;
-            } else if (inertia) {
+            } else if (movable && inertia) {
                 velocity_[axis] *= std::pow(decelerationRate, dt);
                 if (std::abs(velocity_[axis]) < 1) velocity_[axis] = 0;
                 position[axis] += velocity_[axis] * dt;

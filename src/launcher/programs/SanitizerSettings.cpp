@@ -8,6 +8,8 @@
 extern "C" int dlclose(void*) {
     return 0;
 }
+// The leak sanitizer looks this function up by its name.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus\nleak:swrast_dri.so\n";
 }

@@ -103,8 +103,10 @@ void AdStatesDisplay::UpdateStates() {
 }
 
 void AdStatesDisplay::SubscribeForAdStates() {
+    constexpr int kSlots = 3;
     std::vector<Engine::Observable<AdState>> watches;
-    for (int slot = 0; slot < 3; ++slot) {
+    watches.reserve(kSlots);
+    for (int slot = 0; slot < kSlots; ++slot) {
         watches.push_back(Engine::EveryValueChanged([slot] { return StateOf(slot); }));
     }
     Engine::Merge(std::move(watches)).Subscribe([this](AdState) { UpdateStates(); }).AddTo(*this);

@@ -117,6 +117,7 @@ std::string Placeholder(std::string_view field,
 const std::vector<std::pair<Key, std::string>>& AnalyticsSettings::AnalyticsEvents() {
     static const auto table = [] {
         std::vector<std::pair<Key, std::string>> rows;
+        rows.reserve(kKeyCount);
         for (int i = 0; i < kKeyCount; ++i) rows.emplace_back(Key(i), std::string(kTexts[i]));
         return rows;
     }();

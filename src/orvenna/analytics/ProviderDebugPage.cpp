@@ -14,6 +14,7 @@ void AddButtonPage(const std::string& name,
     auto* menus = Base::Service::ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
     if (!menus) return;
     std::vector<std::shared_ptr<Base::DebugMenu::DebugMenu::IItem>> items;
+    items.reserve(buttons.size());
     for (auto& [label, action] : buttons) {
         items.push_back(
             std::make_shared<Base::DebugMenu::DebugMenu::Item>(label, std::move(action)));

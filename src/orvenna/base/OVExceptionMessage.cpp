@@ -20,6 +20,7 @@ std::string WithInner(const std::exception_ptr& error, Read read) {
 
 OVExceptionMessage::OVExceptionMessage(std::exception_ptr exception,
                                        IOVExceptionFormatter* formatter)
+    // NOLINTNEXTLINE(bugprone-throw-keyword-missing): the exception is kept, not thrown
     : exception_(exception) {
     if (!exception) return;
     message_ = WithInner(exception, [&](const std::exception& error) {

@@ -106,12 +106,12 @@ T Read(const FirebaseRemoteConfigService& service, Platform::FirebaseRemoteConfi
        std::string_view kind, const std::string& key, const std::any& defaultValue, Remote remote,
        Default fallback, Show show) {
     if (service.IsRemoteDataReady(key)) {
-        const T value = remote(*sdk.GetValue(key));
+        T value = remote(*sdk.GetValue(key));
         Engine::Log::Info("GetData: Get{} key={}, value={}, useRemote={}", kind, key, show(value),
                           TrueFalse(service.UseRemoteData));
         return value;
     }
-    const T value = fallback(defaultValue);
+    T value = fallback(defaultValue);
     Engine::Log::Info("GetData: Get{} key={}, value={} (default), useRemote={}", kind, key,
                       show(value), TrueFalse(service.UseRemoteData));
     return value;

@@ -57,7 +57,9 @@ Engine::Task<bool> AppUpdateNavigator::NavigateAsync(std::shared_ptr<IAppUpdateA
     if (!dialog || ct.IsCancellationRequested()) co_return false;
 
     Engine::TaskCompletionSource<bool> done;
-    dialog->OnClosedAsObservable()
+    dialog
+        ->OnClosedAsObservable()
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         .Subscribe([done](const auto&) mutable { done.TrySetResult(false); })
         .AddTo(*dialog);
     auto destroyed =
@@ -65,7 +67,9 @@ Engine::Task<bool> AppUpdateNavigator::NavigateAsync(std::shared_ptr<IAppUpdateA
     dialog->OnOkButtonClickedAsObservable()
         .Subscribe([done](Engine::Unit) mutable { OnOkButtonClicked(done); })
         .AddTo(*dialog);
-    dialog->OnAssetsLoadedAsObservable()
+    dialog
+        ->OnAssetsLoadedAsObservable()
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         .Subscribe([dialog, loader](Engine::Unit) {
             if (dialog) dialog->ApplyTexture(loader->IconTexture());
         })

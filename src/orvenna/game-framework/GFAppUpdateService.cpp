@@ -31,6 +31,7 @@ Engine::Task<> GFAppUpdateService::InitializeAppUpdateAsync() {
             ? *minVersionChanges_
             : RequireService<GFRemoteConfigService>().OnAppMinVersionChangedAsObservable();
     minVersionSubscription_ = changes.Subscribe(
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         [this](const std::string&) { ShowAppUpdateDialogIfNeededAsync().Forget(); });
 }
 

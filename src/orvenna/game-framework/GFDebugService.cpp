@@ -60,6 +60,8 @@ Engine::Task<> GFDebugService::AddGFRegisteredDialogMenuAsync() {
         std::string address = AddressTableRegistry::FindAddressByName(*table, dialog.DialogName());
         if (address.empty()) continue;
         items.push_back(std::make_shared<Menu::Item>(
+            // A callback, not a coroutine.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
             dialog.DialogName(), [this, address] { ShowDialogByAddressAsync(address).Forget(); },
             /*isAutoClosedOnCompleted=*/true));
     }
@@ -160,6 +162,7 @@ void GFDebugService::SubscribeForAppIconTextureLoaded(View::UI::Dialog& dialog) 
         .AddTo(dialog);
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
 void GFDebugService::SubscribeForDestroyOnClosed(View::UI::Dialog& dialog) {
     dialog.OnClosedAsObservable()
         .Subscribe([](Engine::Handle<View::UI::Dialog> closed) {

@@ -86,6 +86,7 @@ Engine::Task<> GFSceneTransition::UnloadOutScenesAsync() {
 Engine::Task<> GFSceneTransition::LoadInSceneAsync() {
     auto& loaded = Engine::Runtime::Current().Scenes().SceneLoaded();
     const int listener = loaded.Subscribe(
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         [this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     std::exception_ptr failure;
     try {

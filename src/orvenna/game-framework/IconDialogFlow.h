@@ -16,7 +16,9 @@ template <class D>
 Engine::Task<bool> ShowIconDialogAsync(Engine::Handle<D> dialog,
                                        std::shared_ptr<View::IIconTextureLoader> loader,
                                        Engine::TaskCompletionSource<bool> done) {
-    dialog->OnClosedAsObservable()
+    dialog
+        ->OnClosedAsObservable()
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         .Subscribe([done](const auto&) mutable { done.TrySetResult(false); })
         .AddTo(*dialog);
     auto destroyed =

@@ -193,6 +193,7 @@ Engine::Task<bool> ClipVideoAdsService::PrepareAsync() {
     const int onPrepared =
         player->PrepareCompleted().Subscribe([prepared]() mutable { prepared.TrySetResult(true); });
     const int onError = player->ErrorReceived().Subscribe(
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         [prepared](const std::string&) mutable { prepared.TrySetResult(false); });
     auto detach = [this, onPrepared, onError] {
         if (Engine::VideoPlayer* p = videoPlayer_.Get()) {

@@ -289,6 +289,7 @@ const Locales::Table& Locales::LocaleCodeAlpha3() {
 const std::vector<std::string>& Locales::AllCodes() {
     static const std::vector<std::string> codes = [] {
         std::vector<std::string> all;
+        all.reserve(kRows.size());
         for (const Row& row : kRows) all.emplace_back(row.code);
         return all;
     }();

@@ -33,7 +33,7 @@ public:
     static constexpr int PackageCommonLmsId = 28;
 
     LocalizationService();
-    ~LocalizationService();
+    ~LocalizationService() override;
 
     // Loads the current language (asked at the call).
     Engine::Task<> InitializeAsync();

@@ -86,7 +86,7 @@ void RemoteConfigDebugMenu::Initialize(ConfigRepository& repo) {
     if (!menus) return;
     using Item = Base::DebugMenu::DebugMenu::Item;
     using Items = std::vector<std::shared_ptr<Base::DebugMenu::DebugMenu::IItem>>;
-    auto show = [menus](std::string message) { menus->ShowDebugMessage(std::move(message)); };
+    auto show = [menus](std::string message) { menus->ShowDebugMessage(message); };
 
     Items remote{
         std::make_shared<Item>("Show Configs", [&repo, show] { show(CreateConfigs(repo)); })};

@@ -40,7 +40,7 @@ std::optional<Bytes> Aes(bool encrypt, std::span<const std::uint8_t> input,
                          static_cast<int>(input.size())) != 1 ||
         EVP_CipherFinal_ex(cipher.context, output.data() + written, &last) != 1)
         return std::nullopt;
-    output.resize(static_cast<std::size_t>(written + last));
+    output.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return output;
 }
 

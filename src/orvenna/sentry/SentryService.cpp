@@ -30,6 +30,7 @@ Engine::Task<> SentryService::InitializeAsync(std::string dsn, bool isLazy) {
         auto* hub = Base::Service::ServiceLocator::Get<Analytics::AnalyticsService>();
         if (!hub) throw Engine::InvalidOperationException("The analytics hub could not be made.");
         auto first = hub->OnPreparedAsObservable().First();
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         first.Subscribe([this, dsn](bool consented) { InternalInitialize(dsn, consented); })
             .AddTo(*this);
         Engine::TaskCompletionSource<bool> answer;

@@ -1,5 +1,7 @@
 #include "orvenna/support/SupportMessage.h"
 
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "orvenna/base/ApplicationService.h"
@@ -30,10 +32,12 @@ Footer::Pairs Footer::CreateDefaultKeyValues() {
 
 std::string Footer::ToString() const {
     std::string text = "----- Do Not Edit -----\n";
-    for (const auto& [key, value] : CreateDefaultKeyValues()) text += key + ": " + value + "\n";
+    for (const auto& [key, value] : CreateDefaultKeyValues())
+        fmt::format_to(std::back_inserter(text), "{}: {}\n", key, value);
     text += "\n";
     if (AdditionalKeyValues)
-        for (const auto& [key, value] : *AdditionalKeyValues) text += key + ": " + value + "\n";
+        for (const auto& [key, value] : *AdditionalKeyValues)
+            fmt::format_to(std::back_inserter(text), "{}: {}\n", key, value);
     return text;
 }
 

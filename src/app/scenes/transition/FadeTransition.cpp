@@ -30,6 +30,7 @@ Engine::Task<> FadeTransition::StartTransition() {
     image.SetColor(from);
     image.SetEnabled(true);
     if (auto* animator = fadeAnimator_.Get()) animator->SetTrigger("FadeIn");
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
     const auto setColor = [target = Engine::Handle<Engine::UiImage>(image)](Engine::Color c) {
         if (auto* live = target.Get()) live->SetColor(c);
     };

@@ -55,8 +55,9 @@ StyledText ParseRichText(std::u32string_view text, bool parseTags, const CharSty
             } else if (!colors.empty() && StartsWith(text, i, U"</color>")) {
                 colors.pop_back();
                 length = 8;
-            } else if ((length = ReadColorTag(text, i, color)) != 0) {
-                colors.push_back(color);
+            } else {
+                length = ReadColorTag(text, i, color);
+                if (length != 0) colors.push_back(color);
             }
             if (length != 0) {
                 i += length;

@@ -65,21 +65,26 @@ void DebugMenuService::Initialize() {
         return;
     }
     using Toggle = DebugMenu::ToggleItem;
-    auto fps = std::make_shared<Toggle>("Show FPS", DebugConfigData("show_fps", true, true),
-                                        [this](DebugMenu::IItem& item) {
-                                            if (static_cast<Toggle&>(item).IsOn())
-                                                ShowDebugFPS();
-                                            else
-                                                HideDebugFPS();
-                                        });
-    auto console =
-        std::make_shared<Toggle>("Show DebugConsole", DebugConfigData("show_console", false, true),
-                                 [this](DebugMenu::IItem& item) {
-                                     if (static_cast<Toggle&>(item).IsOn())
-                                         ShowDebugConsole();
-                                     else
-                                         HideDebugConsole();
-                                 });
+    auto fps = std::make_shared<Toggle>(
+        "Show FPS", DebugConfigData("show_fps", true, true),
+        // A callback, not a coroutine.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+        [this](DebugMenu::IItem& item) {
+            if (static_cast<Toggle&>(item).IsOn())
+                ShowDebugFPS();
+            else
+                HideDebugFPS();
+        });
+    auto console = std::make_shared<Toggle>(
+        "Show DebugConsole", DebugConfigData("show_console", false, true),
+        // A callback, not a coroutine.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+        [this](DebugMenu::IItem& item) {
+            if (static_cast<Toggle&>(item).IsOn())
+                ShowDebugConsole();
+            else
+                HideDebugConsole();
+        });
     AddDebugMenu(DebugMenu(std::string(kDefaultMenuName), {fps, console}));
     [](Engine::Handle<DebugMenuService> self, Engine::CancellationToken token) -> Engine::Task<> {
         co_await Engine::Tasks::NextFrame(Engine::Phase::Update, token);

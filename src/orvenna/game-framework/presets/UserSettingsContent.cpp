@@ -29,6 +29,7 @@ void UserSettingsContent::AddSetting(SettingsCellContent& row) {
 
 std::vector<SettingsCellContent*> UserSettingsContent::Prototypes() const {
     std::vector<SettingsCellContent*> rows;
+    rows.reserve(prototypes_.size());
     for (const auto& prototype : prototypes_) rows.push_back(prototype.Get());
     return rows;
 }

@@ -13,7 +13,7 @@ Engine::Task<ReviewFlowRequest> ReviewManager::RequestReviewFlowAsync() {
     co_return ReviewFlowRequest{0, ReviewInfo{"desktop"}};
 }
 
-Engine::Task<> ReviewManager::LaunchReviewFlowAsync(const ReviewInfo& info) {
+Engine::Task<> ReviewManager::LaunchReviewFlowAsync(ReviewInfo info) {
     Platform::RunServiceLog().Write("review", "LaunchReviewFlow", {info.flowId});
     co_return;
 }

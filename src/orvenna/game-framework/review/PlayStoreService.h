@@ -27,7 +27,7 @@ public:
     virtual ~ReviewManager() = default;
     virtual Engine::Task<ReviewFlowRequest> RequestReviewFlowAsync();
     // Its end is awaited; it tells nothing back.
-    virtual Engine::Task<> LaunchReviewFlowAsync(const ReviewInfo& info);
+    virtual Engine::Task<> LaunchReviewFlowAsync(ReviewInfo info);
 };
 
 // The store's own review screen on Android.

@@ -41,6 +41,7 @@ void GDPRDialog::DescribeFields(Engine::FieldVisitor& fields) {
 
 Engine::Task<bool> GDPRConfirmer::ConfirmAsync() {
     co_return co_await DialogConfirmer::ConfirmAsync<GDPRDialog>(
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         false, [](GDPRDialog& dialog, Engine::TaskCompletionSource<bool> answer) {
             dialog.OnConsentClickedAsObservable()
                 .Subscribe([answer](bool yes) mutable { answer.TrySetResult(yes); })

@@ -23,6 +23,7 @@ Engine::Task<bool> ShowNotice(std::string titleKey, std::string messageKey, bool
     if (!LocalizationService::IsValidText(title) || !LocalizationService::IsValidText(message))
         co_return false;
     co_return co_await DialogConfirmer::ConfirmAsync<ScrollableMessageDialog>(
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         true, [&](ScrollableMessageDialog& dialog, Engine::TaskCompletionSource<bool>) {
             if (closeOnlyByOk) {
                 dialog.SetIsOutsideTouchCloseEnabled(false);

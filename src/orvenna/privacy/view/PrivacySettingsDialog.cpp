@@ -59,14 +59,24 @@ Engine::Task<bool> PrivacySettingsConfirmer::ConfirmAsync() {
     std::shared_ptr<IPrivacySettingsHandler> handler = handler_;
     if (!handler) co_return false;
     co_return co_await DialogConfirmer::ConfirmAsync<PrivacySettingsDialog>(
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         true, [handler](PrivacySettingsDialog& dialog, Engine::TaskCompletionSource<bool>) {
-            dialog.OnOptOutPageRequestedAsObservable()
+            dialog
+                .OnOptOutPageRequestedAsObservable()
+                // A callback, not a coroutine.
+                // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
                 .Subscribe([handler](Engine::Unit) { handler->HandleDataPrivacyPageURL(); })
                 .AddTo(dialog);
-            dialog.OnPrivacyPolicyPageRequestedAsObservable()
+            dialog
+                .OnPrivacyPolicyPageRequestedAsObservable()
+                // A callback, not a coroutine.
+                // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
                 .Subscribe([handler](Engine::Unit) { handler->HandleEnginePrivacyPolicyURL(); })
                 .AddTo(dialog);
-            dialog.OnPolicyChangingRequestedAsObservable()
+            dialog
+                .OnPolicyChangingRequestedAsObservable()
+                // A callback, not a coroutine.
+                // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
                 .Subscribe([handler](bool on) { handler->HandlePersoanlDataCollectionPolicy(on); })
                 .AddTo(dialog);
             dialog.SetIsPersonalDataCollectable(!handler->IsOptOutPersonalData());

@@ -10,6 +10,7 @@ namespace Orvenna::View::Scenes {
 
 Engine::Task<> AwaitOperation(std::shared_ptr<Engine::SceneOperation> operation) {
     Engine::TaskCompletionSource<> done;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
     operation->OnCompleted([done](Engine::SceneOperation& finished) mutable {
         if (finished.Error()) {
             done.TrySetException(finished.Error());
@@ -38,6 +39,8 @@ Engine::Task<SceneInstance> DefaultSceneLoader::LoadSceneAsync(std::string key,
     } else {
         // Ready once the content is read; the engine then holds it until activation.
         co_await Engine::Tasks::WaitUntil(
+            // A callback, not a coroutine.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
             [operation] { return operation->IsDone() || operation->Progress() >= 0.9f; },
             Engine::Phase::EarlyUpdate);
         if (operation->Error()) std::rethrow_exception(operation->Error());

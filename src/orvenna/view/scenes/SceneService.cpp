@@ -99,9 +99,11 @@ Engine::Task<IScene*> SceneService::LoadSceneAsync(std::shared_ptr<ISceneData> s
     const std::string name = sceneData->SceneName();
     if (!preloadEntries_.empty()) {
         if (name != preloadEntries_.front().SceneName) {
-            const bool queued =
-                std::any_of(preloadEntries_.begin(), preloadEntries_.end(),
-                            [&](const PreloadEntry& entry) { return entry.SceneName == name; });
+            const bool queued = std::any_of(
+                preloadEntries_.begin(), preloadEntries_.end(),
+                // A callback, not a coroutine.
+                // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+                [&](const PreloadEntry& entry) { return entry.SceneName == name; });
             throw Engine::InvalidOperationException(
                 queued ? "Wrong order. You must load preloaded scenes in order."
                        : "Preloaded scenes exists. You must load all preloaded scenes in order.");

@@ -73,6 +73,7 @@ Engine::Task<> AtlasedSpriteLoader::LoadFromAssetReferenceAsync(Engine::Cancella
     auto loading = Engine::AssetStore::Current().Load<Engine::SpriteAtlas>(assetReference.atlas);
     const std::string name = SpriteName();
     Engine::Handle<Engine::UiImage> shown = target;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
     loading.OnCompleted([shown, name, alpha](const Engine::AssetHandle<Engine::SpriteAtlas>& done) {
         Engine::UiImage* image = shown.Get();
         if (!image || !done.Succeeded()) return;

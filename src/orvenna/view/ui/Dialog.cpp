@@ -41,6 +41,8 @@ Engine::Task<> CompleteWhenStill(Engine::Handle<Dialog> dialog,
 // Lets a show or close run on; a cancellation of it cleans the dialog up, any other failure goes
 // on to the unobserved-exception event.
 Engine::Task<> Watch(Engine::Task<> task, Engine::Handle<Dialog> dialog,
+                     // A callback's signature, not a coroutine.
+                     // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
                      std::function<void(Dialog&)> cleanup) {
     bool cancelled = false;
     try {
@@ -197,6 +199,7 @@ Engine::Task<bool> Dialog::CloseAsync(DialogCompletionTiming timing,
 Engine::Task<bool> Dialog::DoDialogTaskAsync(DialogTaskCompletionSource source, Engine::Task<> task,
                                              Engine::CancellationToken token) {
     Engine::Handle<Dialog> self(this);
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
     Watch(std::move(task), self, [](Dialog& dialog) { dialog.Cleanup(); }).Forget();
     // The token ends the wait at once, also while the dialog stands on screen waiting for its
     // close, when no step of the show or close is left to notice it.

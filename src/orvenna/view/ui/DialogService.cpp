@@ -111,6 +111,7 @@ Engine::Task<Engine::Handle<DialogBase>> DefaultDialogLoader::LoadDialogAsync(
     }
     state->loaded.insert(dialogName);
     Engine::OnDestroyAsObservable(*dialog)
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         .Subscribe([state, dialogName, templateHandle] {
             state->loaded.erase(dialogName);
             templateHandle.Release();

@@ -142,7 +142,9 @@ void ScrollableMessageDialog::Awake() {
         GetBodyHeightRatioToScreen() * Engine::Screen::Current().Height() / scale;
     scrollMessage->SetMinMaxDifference(bodyMaxHeight - initial.y);
     Engine::Handle<Engine::VerticalLayoutGroup> group = layoutGroup;
-    scrollMessage->OnHeightChangedAsObservable()
+    scrollMessage
+        ->OnHeightChangedAsObservable()
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         .Subscribe([bodyRect, group, initial, bodyMaxHeight](float dh) {
             if (!bodyRect) return;
             bodyRect->SetSizeDelta({initial.x, std::min(initial.y + dh, bodyMaxHeight)});

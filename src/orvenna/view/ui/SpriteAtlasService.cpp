@@ -56,6 +56,7 @@ Engine::Task<std::shared_ptr<const Engine::SpriteAtlas>> SpriteAtlasService::Loa
     Engine::TaskCompletionSource<std::shared_ptr<SpriteAtlasWithState>> source;
     Entry entry = source.GetTask();
     tasks_.emplace(key, entry);
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
     LoadEntry(key).ContinueWith([source](const Entry& done) mutable {
         if (done.IsCompletedSuccessfully()) {
             source.TrySetResult(done.Result());

@@ -275,6 +275,7 @@ void TableView::ScrollTo(glm::vec2 offset, float duration, std::function<void()>
                        [content](glm::vec2 p) { content->SetAnchoredPosition(p); },
                        AnchoredPositionOf(offset), duration)
         .SetLink(Owner())
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
         .OnComplete([self, scrollHandle, movement, onCompleted = std::move(onCompleted)] {
             if (SingleTouchScrollRect* s = scrollHandle.Get()) s->movementType = movement;
             TableView* view = self.Get();

@@ -43,6 +43,8 @@ Engine::Task<std::shared_ptr<Engine::Texture>> LoadAsset(std::string address,
 }  // namespace
 
 Engine::Task<std::shared_ptr<Engine::Texture>> TextureLoaderExtensions::LoadSingleTexture(
+    // Safe: the loader awaits this at once from its own load, so it outlives the wait.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     IAssetsLoader& loader, std::string address, Engine::CancellationToken ct) {
     if (address.empty()) co_return nullptr;
     std::exception_ptr failure;

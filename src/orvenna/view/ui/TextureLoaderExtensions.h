@@ -40,6 +40,7 @@ class TextureLoaderExtensions {
 public:
     // An empty address completes at once with none and loads nothing. A cancelled wait calls
     // the loader's UnlaodAssets before the cancellation goes on; a failed load fails the task.
+    // The loader must outlive the task: it is meant to be awaited from the loader's own load.
     static Engine::Task<std::shared_ptr<Engine::Texture>> LoadSingleTexture(
         IAssetsLoader& loader, std::string address, Engine::CancellationToken ct);
     static void UnlaodSingleTexture(IAssetsLoader& loader,
