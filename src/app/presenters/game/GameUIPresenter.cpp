@@ -67,8 +67,8 @@ void GameUIPresenter::Awake() {
 void GameUIPresenter::OnGameStateChanged(GameState state) {
     switch (state) {
         case GameState::PLAYING: DisplayProgressBar(true); break;
-        // A retry comes back here without a finish: the start screen shows no race display.
-        case GameState::INITIALIZE: DisplayProgressBar(false); break;
+        // A retry comes back to INITIALIZE without a finish: its start screen shows no bar either.
+        case GameState::INITIALIZE:
         case GameState::FINISH: DisplayProgressBar(false); break;
         case GameState::GOAL_JUMP_END:
             if (goalJumpDistance_) goalJumpDistance_->ShowDistance();
