@@ -23,6 +23,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
 #include "support/app/RaceRun.h"
+#include "support/engine/OffscreenScreen.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/engine/TestRuntime.h"
 
@@ -158,14 +159,7 @@ double Changed(const Engine::Image& before, const Engine::Image& after, glm::ive
 // scenery only. The pictures go to $TEST_OUTPUT_DIR (or the temporary folder) to look at.
 TEST(WaterStageTest, TheOceanStagesSeaMovesUnderTheRaceCamera) {
     Testing::RaceRun race;
-    std::string error;
-    Engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.offscreen = true;
-    auto window = Engine::Window::Open(options, error);
-    ASSERT_TRUE(window) << error;
-    auto graphics = std::make_unique<Engine::Graphics>(*window);
+    auto [window, graphics] = Testing::OpenOffscreenScreen(540, 960);
     auto& stage = race.LoadStage(1);
     Engine::Camera* camera = nullptr;
     Engine::SceneObject* sea = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
 #include "support/app/RaceRun.h"
+#include "support/engine/OffscreenScreen.h"
 
 using App::Common::GameState;
 using App::Game::BaseCar;
@@ -61,14 +62,7 @@ const ColorTest kSpark = [](Rgb c) { return c.r > 0.85f && c.g > 0.45f && c.r - 
 // folder) to look at.
 TEST(CarLookShotTest, TheCarsAndEffectsAtMomentsOfARace) {
     Testing::RaceRun race;
-    std::string error;
-    Engine::WindowOptions options;
-    options.width = 360;
-    options.height = 640;
-    options.offscreen = true;
-    auto window = Engine::Window::Open(options, error);
-    ASSERT_TRUE(window) << error;
-    auto graphics = std::make_unique<Engine::Graphics>(*window);
+    auto [window, graphics] = Testing::OpenOffscreenScreen(360, 640);
     auto& stage = race.LoadStage(1);
     App::Game::PlayerCar& player = *stage.Player();
     const auto& cars = stage.Model()->CarList();

@@ -13,6 +13,7 @@
 #include "engine/render/Window.h"
 #include "support/app/RaceRun.h"
 #include "support/app/StageDriver.h"
+#include "support/engine/OffscreenScreen.h"
 
 using App::Common::GameState;
 
@@ -41,14 +42,7 @@ TEST(ContactSheetTest, EveryStageAtTheStartMidRaceAndInTheGoalJump) {
     Engine::Image sheet(kWidth * 3, kHeight * static_cast<int>(stages.size()));
     for (std::size_t row = 0; row < stages.size(); ++row) {
         Testing::RaceRun race;
-        std::string error;
-        Engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
-        auto window = Engine::Window::Open(options, error);
-        ASSERT_TRUE(window) << error;
-        auto graphics = std::make_unique<Engine::Graphics>(*window);
+        auto [window, graphics] = Testing::OpenOffscreenScreen(kWidth, kHeight);
         auto& stage = race.LoadStage(stages[row]);
         auto& player = *stage.Player();
         auto shoot = [&](int column) {

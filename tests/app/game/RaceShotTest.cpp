@@ -16,6 +16,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
 #include "support/app/RaceRun.h"
+#include "support/engine/OffscreenScreen.h"
 
 using App::Common::GameState;
 
@@ -28,14 +29,7 @@ namespace {
 TEST(RaceShotTest, TheRaceCameraFramesThePlayersCar) {
     for (int stageId : {1, 2}) {
         Testing::RaceRun race;
-        std::string error;
-        Engine::WindowOptions options;
-        options.width = 270;
-        options.height = 480;
-        options.offscreen = true;
-        auto window = Engine::Window::Open(options, error);
-        ASSERT_TRUE(window) << error;
-        auto graphics = std::make_unique<Engine::Graphics>(*window);
+        auto [window, graphics] = Testing::OpenOffscreenScreen(270, 480);
         auto& stage = race.LoadStage(stageId);
         auto& player = *stage.Player();
         Engine::Camera* camera = nullptr;

@@ -22,6 +22,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "support/app/RaceRun.h"
+#include "support/engine/OffscreenScreen.h"
 
 using App::Common::GameState;
 
@@ -31,15 +32,7 @@ namespace {
 // (or the temporary folder) to look at; the test checks that the HUD's parts come and go.
 TEST(HudShotTest, TheHudOverARace) {
     Testing::RaceRun race;
-    std::string error;
-    Engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.offscreen = true;
-    auto window = Engine::Window::Open(options, error);
-    ASSERT_TRUE(window) << error;
-    auto graphics = std::make_unique<Engine::Graphics>(*window);
-    graphics->SetCanvasHook(Engine::DrawCanvases);
+    auto [window, graphics] = Testing::OpenOffscreenScreen(540, 960, true);
     Engine::SceneObject& hud = Engine::Instantiate("Game/GameHud");
     auto& view = *hud.GetComponent<App::Views::Game::UIView>();
     auto part = [&](const char* path) -> Engine::SceneObject& {
