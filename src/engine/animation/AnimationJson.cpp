@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/assets/JsonDocumentReader.h"
 #include "engine/core/Exception.h"
 
 namespace Engine {
@@ -12,73 +13,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Reads fields of one JSON document; every error names the source and the field's path.
-class Reader {
-public:
-    explicit Reader(std::string_view source) : source_(source) {}
-
-    [[noreturn]] void Fail(const std::string& field, std::string_view problem) const {
-        throw LoadException(fmt::format("{}: field '{}': {}", source_, field, problem));
-    }
-    Json Parse(std::string_view text) const {
-        try {
-            return Json::parse(text);
-        } catch (const Json::exception& error) {  // 1e999 is out_of_range
-            throw LoadException(fmt::format("{}: not valid JSON: {}", source_, error.what()));
-        }
-    }
-    const Json& Object(const Json& parent, const std::string& field, const std::string& key,
-                       Json::value_t type, bool required) const {
-        static const Json kNull;
-        auto it = parent.find(key);
-        if (it == parent.end() || it->is_null()) {
-            if (required) Fail(field, "is missing");
-            return kNull;
-        }
-        const bool ok = type == Json::value_t::number_float ? it->is_number() : it->type() == type;
-        if (!ok) Fail(field, fmt::format("should be {}", Describe(type)));
-        return *it;
-    }
-    float Number(const Json& parent, const std::string& path, const std::string& key,
-                 float fallback, bool required = false) const {
-        const Json& v = Object(parent, Join(path, key), key, Json::value_t::number_float, required);
-        return v.is_null() ? fallback : v.get<float>();
-    }
-    bool Bool(const Json& parent, const std::string& path, const std::string& key,
-              bool fallback) const {
-        const Json& v = Object(parent, Join(path, key), key, Json::value_t::boolean, false);
-        return v.is_null() ? fallback : v.get<bool>();
-    }
-    std::string String(const Json& parent, const std::string& path, const std::string& key,
-                       std::string fallback, bool required = false) const {
-        const Json& v = Object(parent, Join(path, key), key, Json::value_t::string, required);
-        return v.is_null() ? fallback : v.get<std::string>();
-    }
-    const Json& Array(const Json& parent, const std::string& path, const std::string& key) const {
-        return Object(parent, Join(path, key), key, Json::value_t::array, false);
-    }
-    static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
-    }
-    static std::string Index(const std::string& path, std::size_t i) {
-        return fmt::format("{}[{}]", path, i);
-    }
-    void RequireObject(const Json& value, const std::string& field) const {
-        if (!value.is_object()) Fail(field.empty() ? "(root)" : field, "should be an object");
-    }
-
-private:
-    static std::string_view Describe(Json::value_t type) {
-        switch (type) {
-            case Json::value_t::boolean: return "true or false";
-            case Json::value_t::string: return "a string";
-            case Json::value_t::array: return "an array";
-            case Json::value_t::object: return "an object";
-            default: return "a number";
-        }
-    }
-    std::string source_;
-};
+using Reader = JsonDocumentReader;
+using Kind = JsonDocumentReader::Kind;
 
 std::shared_ptr<AnimationClip> ReadClip(const Reader& in, const Json& json,
                                         const std::string& path) {
@@ -107,8 +43,7 @@ std::shared_ptr<AnimationClip> ReadClip(const Reader& in, const Json& json,
             in.Fail(Reader::Join(at, "tangents"), "should be \"linear\" or \"smooth\"");
         }
         std::vector<Keyframe> keys;
-        const Json& list =
-            in.Object(c, Reader::Join(at, "keys"), "keys", Json::value_t::array, true);
+        const Json& list = in.Member(c, at, "keys", Kind::Array, true);
         for (std::size_t k = 0; k < list.size(); ++k) {
             const Json& key = list[k];
             if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
@@ -178,7 +113,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
         controller->parameters.push_back(std::move(p));
     }
 
-    const Json& states = in.Object(json, "states", "states", Json::value_t::array, true);
+    const Json& states = in.Member(json, "", "states", Kind::Array, true);
     if (states.empty()) in.Fail("states", "needs at least one state");
     for (std::size_t i = 0; i < states.size(); ++i) {
         const std::string at = Reader::Index("states", i);

@@ -6,34 +6,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Exception.h"
+#include "engine/assets/JsonDocumentReader.h"
 
 namespace Engine {
-namespace {
 
 using Json = nlohmann::json;
-
-class Reader {
-public:
-    explicit Reader(std::string_view source) : source_(source) {}
-
-    [[noreturn]] void Fail(std::string_view field, std::string_view what) const {
-        throw LoadException(fmt::format("{}: {}: {}", source_, field, what));
-    }
-
-    void OnlyKeys(const Json& object, std::string_view field,
-                  std::initializer_list<std::string_view> keys) const {
-        for (const auto& [key, value] : object.items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end())
-                Fail(field.empty() ? key : fmt::format("{}.{}", field, key), "unknown field");
-        }
-    }
-
-private:
-    std::string_view source_;
-};
-
-}  // namespace
 
 float AudioMixerGroup::Gain() const {
     float gain = 1.0f;
@@ -51,14 +28,9 @@ float AudioMixer::DecibelsToGain(float decibels) {
 
 std::shared_ptr<AudioMixer> AudioMixer::FromJson(std::string_view text,
                                                  std::string_view sourceName) {
-    const Reader reader(sourceName);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& error) {  // 1e999 is out_of_range
-        throw LoadException(fmt::format("{}: not valid JSON: {}", sourceName, error.what()));
-    }
-    if (!root.is_object()) reader.Fail("(top)", "must be an object");
+    const JsonDocumentReader reader(sourceName);
+    const Json root = reader.Parse(text);
+    if (!root.is_object()) reader.Fail("", "must be an object");
     reader.OnlyKeys(root, "", {"master", "parameters"});
     if (!root.contains("master")) reader.Fail("master", "missing");
 

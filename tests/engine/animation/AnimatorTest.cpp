@@ -112,18 +112,18 @@ TEST(AnimationJsonTest, BadContentNamesTheSourceAndTheField) {
         const char* json;
         const char* message;
     } clips[] = {
-        {"{", "jump.json: not valid JSON"},
-        {R"({"loop": 1e999})", "jump.json: not valid JSON"},
+        {"{", "jump.json: malformed JSON"},
+        {R"({"loop": 1e999})", "jump.json: malformed JSON"},
         {R"({"curves": [{"property": "localPosition.w", "keys": [[0, 1]]}]})",
-         "jump.json: field 'curves[0].property': 'localPosition.w' is not"},
+         "jump.json: curves[0].property: 'localPosition.w' is not"},
         {R"({"curves": [{"property": "active", "keys": [[0, 1], [1]]}]})",
-         "field 'curves[0].keys[1]': should be [time, value]"},
+         "curves[0].keys[1]: should be [time, value]"},
         {R"({"curves": [{"property": "active", "keys": [[1, 1], [0, 0]]}]})",
-         "field 'curves[0].keys': Curve keys must rise"},
+         "curves[0].keys: Curve keys must rise"},
         {R"({"curves": [{"property": "active", "keys": [], "tangents": "wavy"}]})",
-         "field 'curves[0].tangents'"},
-        {R"({"loop": 1})", "field 'loop': should be true or false"},
-        {R"({"events": [{"time": 1}]})", "field 'events[0].function': is missing"},
+         "curves[0].tangents"},
+        {R"({"loop": 1})", "loop: should be true or false"},
+        {R"({"events": [{"time": 1}]})", "events[0].function: is missing"},
     };
     for (const auto& c : clips) {
         SCOPED_TRACE(c.json);
@@ -135,16 +135,16 @@ TEST(AnimationJsonTest, BadContentNamesTheSourceAndTheField) {
         }
     }
     Case controllers[] = {
-        {R"({"states": []})", "car.json: field 'states': needs at least one state"},
-        {R"({"states": [{"name": "A"}], "defaultState": "B"})", "field 'defaultState': no state"},
+        {R"({"states": []})", "car.json: states: needs at least one state"},
+        {R"({"states": [{"name": "A"}], "defaultState": "B"})", "defaultState: no state"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
-         "field 'transitions[0]': needs a condition or an exit time"},
+         "transitions[0]: needs a condition or an exit time"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
              "conditions": [{"parameter": "Go"}]}]})",
-         "field 'transitions[0].conditions[0].parameter': no parameter named 'Go'"},
+         "transitions[0].conditions[0].parameter: no parameter named 'Go'"},
         {R"({"states": [{"name": "A", "clip": "Missing"}]})",
-         "field 'states[0].clip': no clip named 'Missing'"},
-        {R"({"states": [{"name": "A", "clip": {"length": -1}}]})", "field 'states[0].clip.length'"},
+         "states[0].clip: no clip named 'Missing'"},
+        {R"({"states": [{"name": "A", "clip": {"length": -1}}]})", "states[0].clip.length"},
     };
     for (const auto& c : controllers) {
         SCOPED_TRACE(c.json);

@@ -89,8 +89,8 @@ TEST(AudioMixerTest, ABadDescriptionNamesTheFileAndTheField) {
         const char* json;
         const char* message;
     } cases[] = {
-        {"{", "not valid JSON"},
-        {R"({"master": {"name": "M", "volume": 1e999}})", "not valid JSON"},
+        {"{", "malformed JSON"},
+        {R"({"master": {"name": "M", "volume": 1e999}})", "malformed JSON"},
         {"[]", "(top): must be an object"},
         {"{}", "master: missing"},
         {R"({"master": {"name": "M"}, "groupz": []})", "groupz: unknown field"},
