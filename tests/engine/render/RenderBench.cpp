@@ -8,29 +8,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
-#include "support/AllocationCounter.h"
-#include "support/engine/RenderRig.h"
+#include "support/engine/DrawBenchmark.h"
 
 using namespace Engine;
 
 namespace {
-
-// Draws frames of the rig's scene at the default window size and reports the heap allocations
-// of a warm frame.
-void Measure(benchmark::State& state, Testing::RenderRig& rig) {
-    for (int i = 0; i < 3; ++i) rig.Draw();  // warm: programs, buffers, textures
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = Testing::AllocationCount();
-        rig.rig().Frame();
-        rig.graphics().Render();
-        allocations += Testing::AllocationCount() - before;
-        rig.window().ReadPixels();  // waits for the frame to be finished, as a present does
-    }
-    state.counters["allocations/frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["drawCalls"] = rig.graphics().Stats().drawCalls;
-}
 
 void TwoThousandQuadsOverFourTextures(benchmark::State& state) {
     Testing::RenderRig rig(540, 960);
@@ -46,7 +28,7 @@ void TwoThousandQuadsOverFourTextures(benchmark::State& state) {
                                                       static_cast<float>(i / 40) * 38, 40, 40});
         }
     });
-    Measure(state, rig);
+    Testing::MeasureDrawnFrames(state, rig);
     state.counters["batchCalls"] = rig.graphics().Batch().DrawCalls();
 }
 BENCHMARK(TwoThousandQuadsOverFourTextures)->Unit(benchmark::kMillisecond);
@@ -65,7 +47,7 @@ void FourHundredLitCubesUnderASky(benchmark::State& state) {
         renderer.SetMesh(cube);
         renderer.SetMaterial(material);
     }
-    Measure(state, rig);
+    Testing::MeasureDrawnFrames(state, rig);
 }
 BENCHMARK(FourHundredLitCubesUnderASky)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +60,7 @@ void AThousandParticles(benchmark::State& state) {
     system.Settings().startSize = 0.3f;
     system.GetTransform().SetPosition({0, 0, 5});
     system.Emit(1000);
-    Measure(state, rig);
+    Testing::MeasureDrawnFrames(state, rig);
 }
 BENCHMARK(AThousandParticles)->Unit(benchmark::kMillisecond);
 

@@ -10,8 +10,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
-#include "support/AllocationCounter.h"
-#include "support/engine/RenderRig.h"
+#include "support/engine/DrawBenchmark.h"
 
 using namespace Engine;
 
@@ -48,17 +47,7 @@ void ASeaFillingTheScreen(benchmark::State& state) {
     block.SetFloat("_TextureVisibility", 0.5f);
     block.SetFloat("_WaterDeep", 5);
     block.SetFloat("_WaterDepth", 6);
-    for (int i = 0; i < 3; ++i) rig.Draw();  // warm: programs, buffers, textures
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = Testing::AllocationCount();
-        rig.rig().Frame();
-        rig.graphics().Render();
-        allocations += Testing::AllocationCount() - before;
-        rig.window().ReadPixels();  // waits for the frame to be finished, as a present does
-    }
-    state.counters["allocations/frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    Testing::MeasureDrawnFrames(state, rig);
 }
 BENCHMARK(ASeaFillingTheScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

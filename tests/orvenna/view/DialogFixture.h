@@ -87,6 +87,21 @@ inline Orvenna::View::UI::DialogService& Dialogs() {
     return *Orvenna::Base::Service::ServiceLocator::Get<Orvenna::View::UI::DialogService>();
 }
 
+// Frames of `rig` until the task is done (at most `limit`).
+template <class Task>
+void AwaitFrames(TestRuntime& rig, const Task& task, int limit = 120) {
+    for (int i = 0; i < limit && !task.IsCompleted(); ++i) rig.Frame();
+}
+
+// Loads the dialog class T frame by frame; null, and a failure, when it did not load.
+template <class T>
+Engine::Handle<T> LoadDialog(TestRuntime& rig) {
+    auto task = Dialogs().LoadDialogAsync<T>();
+    AwaitFrames(rig, task);
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    return task.IsCompletedSuccessfully() ? task.Result() : Engine::Handle<T>();
+}
+
 // A framework run over that scene. Fingers and the back key go in through Input.
 class DialogFixture : public ::testing::Test {
 protected:
@@ -96,17 +111,13 @@ protected:
         ui = rootCanvas->Owner().Parent();
     }
 
-    // Frames until the task is done (at most `limit`).
     template <class Task>
     void Await(const Task& task, int limit = 120) {
-        for (int i = 0; i < limit && !task.IsCompleted(); ++i) Frame();
+        AwaitFrames(Rig(), task, limit);
     }
     template <class T>
     Engine::Handle<T> Load() {
-        auto task = Dialogs().LoadDialogAsync<T>();
-        Await(task);
-        EXPECT_TRUE(task.IsCompletedSuccessfully());
-        return task.IsCompletedSuccessfully() ? task.Result() : Engine::Handle<T>();
+        return LoadDialog<T>(Rig());
     }
     void TapAt(glm::vec2 at) { Testing::TapAt(Rig(), at); }
     void Tap(Engine::Component& dialog, const std::string& path) { TapIn(Rig(), dialog, path); }

@@ -43,14 +43,11 @@ protected:
     }
     template <class T>
     void Await(const T& task, int limit = 120) {
-        for (int i = 0; i < limit && !task.IsCompleted(); ++i) Frame();
+        AwaitFrames(run.Rig(), task, limit);
     }
     template <class T>
     Engine::Handle<T> Load() {
-        auto task = Dialogs().LoadDialogAsync<T>();
-        Await(task);
-        EXPECT_TRUE(task.IsCompletedSuccessfully());
-        return task.IsCompletedSuccessfully() ? task.Result() : Engine::Handle<T>();
+        return LoadDialog<T>(run.Rig());
     }
     // The open dialog of class D, or null.
     template <class D>
