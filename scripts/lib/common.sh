@@ -29,8 +29,10 @@ missing_packages() {
         printf '%s\n' "$wanted"
         return
     fi
+    # dpkg-query fails when any package is unknown to it, as most are on a fresh machine; what it
+    # did print still counts (the scripts run with pipefail).
     # shellcheck disable=SC2086
-    installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $wanted 2>/dev/null |
+    installed=$({ dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $wanted 2>/dev/null || true; } |
         awk '$1 == "ii" { print $2 }' | sort -u)
     comm -23 <(printf '%s\n' "$wanted") <(printf '%s\n' "$installed")
 }
