@@ -402,10 +402,6 @@ std::unique_ptr<Template> Template::Parse(std::string_view text, std::string fil
     return std::unique_ptr<Template>(new Template(std::move(data)));
 }
 
-const std::string& Template::FileName() const {
-    return data_->file;
-}
-
 std::size_t Template::RootCount() const {
     return data_->roots.size();
 }

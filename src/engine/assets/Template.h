@@ -51,7 +51,6 @@ public:
     static std::unique_ptr<Template> Parse(std::string_view text, std::string fileName,
                                            AssetStore& store);
 
-    const std::string& FileName() const;
     // 1, or the number of objects a scene's template lists.
     std::size_t RootCount() const;
 

@@ -14,20 +14,11 @@ struct LogState {
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextId = 1;
     bool echo = true;
-    int minimumRank = 0;
 };
 
 LogState& State() {
     static LogState state;
     return state;
-}
-
-int Rank(LogType type) {
-    switch (type) {
-        case LogType::Log: return 0;
-        case LogType::Warning: return 1;
-        default: return 2;
-    }
 }
 
 }  // namespace
@@ -46,7 +37,6 @@ std::string_view ToString(LogType type) {
 void Log::Write(LogType type, std::string_view text) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    if (type != LogType::Exception && Rank(type) < state.minimumRank) return;
     if (state.echo) {
         if (type == LogType::Log) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
@@ -91,12 +81,6 @@ void Log::SetEchoToStandardError(bool echo) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.echo = echo;
-}
-
-void Log::SetMinimumLevel(LogType type) {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    state.minimumRank = Rank(type);
 }
 
 }  // namespace Engine

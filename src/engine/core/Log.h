@@ -44,8 +44,6 @@ public:
     static void RemoveListener(int id);
     // Standard error is on by default; tests and the driver's quiet mode may turn it off.
     static void SetEchoToStandardError(bool echo);
-    // Writes nothing below this level (Log < Warning < Error); exceptions always pass.
-    static void SetMinimumLevel(LogType type);
 };
 
 }  // namespace Engine

@@ -33,10 +33,6 @@ std::uint32_t Random::NextUInt() {
     return result;
 }
 
-float Random::Next01() {
-    return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777216.0f);
-}
-
 float Random::Value() {
     return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777215.0f);
 }

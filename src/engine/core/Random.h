@@ -13,8 +13,6 @@ public:
 
     void Seed(std::uint32_t seed);
     std::uint32_t NextUInt();
-    // [0, 1), 24 bits of chance.
-    float Next01();
     // [0, 1], both ends reachable.
     float Value();
     // An integer in [minInclusive, maxExclusive); min itself when the range is empty.

@@ -39,11 +39,6 @@ void SmoothPath::SetLooped(bool looped) {
     dirty_ = true;
 }
 
-void SmoothPath::SetResolution(int samplesPerSegment) {
-    resolution_ = std::max(samplesPerSegment, 1);
-    dirty_ = true;
-}
-
 void SmoothPath::DescribeFields(FieldVisitor& fields) {
     fields.Field("looped", looped_);
     fields.Field("resolution", resolution_);

@@ -35,7 +35,6 @@ public:
     bool IsLooped() const { return looped_; }
     void SetLooped(bool looped);
     int Resolution() const { return resolution_; }
-    void SetResolution(int samplesPerSegment);  // at least 1
 
     // In local units, that is world units while the path object is unscaled.
     float PathLength() const;

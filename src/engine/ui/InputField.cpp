@@ -53,10 +53,6 @@ void InputField::SetText(std::string value) {
     Set(std::move(value), true);
 }
 
-void InputField::SetTextWithoutNotify(std::string value) {
-    Set(std::move(value), false);
-}
-
 void InputField::Set(std::string value, bool notify) {
     const std::u32string typed = DecodeUtf8(value);
     std::u32string kept;

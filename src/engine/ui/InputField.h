@@ -45,7 +45,6 @@ public:
     const std::string& GetText() const { return text; }
     // Filtered by the content type and limit; raises OnValueChanged when it changes.
     void SetText(std::string value);
-    void SetTextWithoutNotify(std::string value);
     bool IsFocused() const { return focused_; }
     void ActivateInputField();
     void DeactivateInputField();

@@ -67,16 +67,6 @@ void LayoutRect::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Recalculate();
 }
 
-void LayoutRect::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
-    const int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
-    const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
-    const float anchor = fromEnd ? 1.0f : 0.0f;
-    anchorMin_[i] = anchorMax_[i] = anchor;
-    sizeDelta_[i] = size;
-    anchoredPosition_[i] = fromEnd ? -inset - size * (1 - pivot_[i]) : inset + size * pivot_[i];
-    Recalculate();
-}
-
 void LayoutRect::Recalculate() {
     const LocalRect parent = ParentLocalRect();
     const glm::vec2 minCorner = parent.Min() + parent.Size() * anchorMin_;

@@ -24,7 +24,6 @@ struct LocalRect {
 };
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
-enum class Edge { Left, Right, Top, Bottom };
 
 // The transform of a UI object: a rectangle placed in its parent's rectangle by anchors (fractions
 // of the parent, 0 to 1 on each axis), a pivot (a fraction of its own rectangle), the position of
@@ -51,8 +50,6 @@ public:
     glm::vec2 Size() const { return rect_.Size(); }
     // Sets the size on one axis while keeping the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
-    // Anchors to one edge of the parent at `inset` from it, with `size` along that axis.
-    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
 
     // Corners in world space: lower left, upper left, upper right, lower right. For screen-space
     // canvases, world space is screen pixels.

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 
-#include <chrono>
 #include <mutex>
 
 #include "engine/core/Exception.h"
@@ -11,7 +10,6 @@
 namespace Engine::detail {
 
 namespace {
-double loadSeconds = 0;
 
 void* Open(const char* name) {
     void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
@@ -30,7 +28,6 @@ void Bind(void* library, const char* name, F& slot) {
 }
 
 FfmpegLibrary Load() {
-    const auto start = std::chrono::steady_clock::now();
     // Never closed: the libraries stay for the process, as linked ones would.
     void* util = Open("libavutil.so.57");
     void* codec = Open("libavcodec.so.59");
@@ -67,7 +64,6 @@ FfmpegLibrary Load() {
     ENGINE_BIND(scale, sws_scale);
     ENGINE_BIND(scale, sws_freeContext);
 #undef ENGINE_BIND
-    loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return f;
 }
 }  // namespace
@@ -85,10 +81,6 @@ const FfmpegLibrary& FfmpegLibrary::Get() {
     });
     if (failure) std::rethrow_exception(failure);
     return library;
-}
-
-double FfmpegLibrary::LoadSeconds() {
-    return loadSeconds;
 }
 
 std::string FfmpegLibrary::ErrorText(int code) const {

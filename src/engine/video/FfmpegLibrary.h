@@ -48,8 +48,6 @@ struct FfmpegLibrary {
     // The libraries of this process, loaded on the first call; throws NotSupportedException
     // naming what is missing. Thread-safe.
     static const FfmpegLibrary& Get();
-    // Seconds the first Get spent loading, 0 before; for the start-cost figures.
-    static double LoadSeconds();
 
     std::string ErrorText(int code) const;
 };
