@@ -4,7 +4,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Exception.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRect.h"
