@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Exception.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRect.h"
 
@@ -80,16 +80,19 @@ const Engine::Camera* LayoutRectExtensions::GetCameraByRenderMode(const Engine::
 glm::vec2 LayoutRectExtensions::GetLocalPointScreen(const Engine::LayoutRect& element,
                                                     const Engine::Canvas& canvas,
                                                     glm::vec2 screenPoint) {
-    if (GetCameraByRenderMode(canvas)) {
-        throw Engine::NotSupportedException(
-            "Screen points on a canvas drawn by a camera need the engine's camera projection.");
-    }
     const Engine::Transform* parent = element.Parent();
     if (!parent) return screenPoint;
-    // Along the screen's forward axis onto the parent's plane. Screen-space world units are
-    // screen pixels.
-    const glm::vec3 origin = parent->InverseTransformPoint(glm::vec3(screenPoint, 0));
-    const glm::vec3 direction = parent->InverseTransformDirection(glm::vec3(0, 0, 1));
+    // Screen-space canvases, the camera's too, are laid out in screen pixels: the point goes
+    // along the screen's forward axis onto the parent's plane. A world-space canvas takes the
+    // camera's ray through the point.
+    glm::vec3 origin = parent->InverseTransformPoint(glm::vec3(screenPoint, 0));
+    glm::vec3 direction = parent->InverseTransformDirection(glm::vec3(0, 0, 1));
+    const Engine::Camera* camera = GetCameraByRenderMode(canvas);
+    if (camera && canvas.renderMode == Engine::RenderMode::WorldSpace) {
+        const Engine::Ray ray = camera->ScreenPointToRay(screenPoint);
+        origin = parent->InverseTransformPoint(ray.origin);
+        direction = parent->InverseTransformDirection(ray.direction);
+    }
     if (std::abs(direction.z) < 1e-6f) return {origin.x, origin.y};
     const glm::vec3 local = origin - direction * (origin.z / direction.z);
     return {local.x, local.y};

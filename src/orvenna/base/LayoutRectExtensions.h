@@ -67,9 +67,10 @@ public:
     static void SetPivot(Engine::LayoutRect& element, PivotPreset preset);
 
     // A screen point (pixels, origin bottom left) in the local space of the element's parent
-    // rectangle, relative to the parent's pivot. A canvas drawn by a camera is a
-    // NotSupportedException until the engine has cameras; without its camera it counts as drawn
-    // over the screen.
+    // rectangle, relative to the parent's pivot. Screen-space canvases, with or without their
+    // camera, are laid out in screen pixels; on a world-space canvas the point is the one where
+    // the camera's ray through the screen point meets the parent's plane (without a camera, or
+    // for a ray along that plane, the point straight ahead of the screen point).
     static glm::vec2 GetLocalPointScreen(const Engine::LayoutRect& element,
                                          const Engine::Canvas& canvas, glm::vec2 screenPoint);
     static glm::vec2 GetLocalPointScreenMiddleCenter(const Engine::LayoutRect& element,

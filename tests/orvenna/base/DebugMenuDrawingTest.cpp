@@ -71,11 +71,23 @@ TEST_F(DebugMenuDrawingTest, TheMenuShowsItsRowsInTheirColoursOnAWhitePanel) {
 TEST_F(DebugMenuDrawingTest, TheMessageBoxAndTheInputBoxStandOutFromTheDimming) {
     Service().ShowDebugMessage(
         "Remote configuration",
-        "StageOrder = [1,2,3,4,5,6,7,8]\nAdInterval = 45\nMinVersionAnd = 9");
+        "StageOrder = [1,2,3,4,5,6,7,8]\n<color=#FF0000>AdInterval</color> = "
+        "<b>45</b>\nMinVersionAnd = 9");
     Settle();
     auto* box = Service().DebugMenuCanvas()->Owner().GetComponentInChildren<UIDebugMessageBox>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(ColorNear(rig.At(Centre(*box)), {1, 1, 1, 1})) << rig.Save("message");
+    // The tags style the message rather than show in it: the coloured word is red.
+    const Engine::ScreenRect text =
+        dynamic_cast<Engine::LayoutRect&>(box->MessageText->GetTransform()).WorldRect();
+    int red = 0;
+    for (float y = text.y; y < text.y + text.height; ++y) {
+        for (float x = text.x; x < text.x + text.width; ++x) {
+            const Engine::Color c = rig.At({x, y});
+            if (c.r > 0.6f && c.g < 0.4f && c.b < 0.4f) ++red;
+        }
+    }
+    EXPECT_GT(red, 20) << rig.Save("message");
     rig.Save("message");
 
     Service().ShowInputField<std::string>([](std::string) {});

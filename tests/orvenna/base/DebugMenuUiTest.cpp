@@ -8,7 +8,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/reactive/MessageBroker.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/RunPreferences.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/LayoutRect.h"
 #include "orvenna/base/Debug.h"
@@ -414,6 +416,33 @@ TEST_F(DebugMenuUiTest, CanvasRequestsMadeEarlyWinOverTheDefaults) {
     Service().ShowDebugMenu();
     ASSERT_NE(Service().DebugMenuCanvas(), nullptr);
     EXPECT_EQ(Service().DebugMenuCanvas()->SortingOrder(), 10000);
+}
+
+// Without a camera of its own the canvas takes the main camera of the moment of the request: the
+// tagged one, else the first base camera.
+TEST_F(DebugMenuUiTest, ACameraRequestWithoutACameraTakesTheMainOne) {
+    auto camera = [](const char* name, const char* tag) -> Engine::Camera& {
+        Engine::SceneObject& object = Engine::SceneObject::Create(name);
+        object.SetTag(tag);
+        return object.AddComponent<Engine::Camera>();
+    };
+    Engine::Camera& overlay = camera("Overlay", "");
+    overlay.SetRenderType(Engine::CameraRenderType::Overlay);
+    Engine::Camera& first = camera("First", "");
+    Service().SetRenderModeToScreenSpaceCamera();
+    Engine::Camera& tagged = camera("Tagged", "MainCamera");
+    Service().ShowDebugMessage("x");
+    Engine::Canvas& canvas = *Service().DebugMenuCanvas();
+    EXPECT_EQ(canvas.renderMode, Engine::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(canvas.worldCamera.Get(), &first);
+
+    Service().SetRenderModeToScreenSpaceCamera();
+    Service().ShowDebugMessage("y");
+    EXPECT_EQ(canvas.worldCamera.Get(), &tagged);
+    Service().SetRenderModeToScreenSpaceOverlay();
+    Service().ShowDebugMessage("z");
+    EXPECT_EQ(canvas.renderMode, Engine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(canvas.worldCamera.Get(), nullptr);
 }
 
 TEST_F(DebugMenuUiTest, TheRootCanvasScalesToAPortraitOrLandscapeReference) {

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRect.h"
@@ -91,4 +96,25 @@ TEST_F(LayoutRectExtensionsTest, ScreenPointsUseWholeHalves) {
               glm::vec2(-540.5f, -0.5f));
     EXPECT_EQ(LayoutRectExtensions::GetLocalPointScreenMiddleRight(*child, *canvas),
               glm::vec2(540.5f, -0.5f));
+}
+
+// A screen-space canvas drawn by a camera is laid out in screen pixels like an overlay; on a
+// world-space canvas the camera's ray through the point meets the canvas's plane.
+TEST_F(LayoutRectExtensionsTest, CanvasesDrawnByACameraConvertThroughIt) {
+    MakeCanvas(1080, 1920, {0, 90, 1080, 2130});
+    SceneObject& eye = SceneObject::Create("Camera");
+    eye.GetTransform().SetLocalPosition({540, 960, -1000});
+    canvas->worldCamera = eye.AddComponent<Engine::Camera>();
+    canvas->renderMode = Engine::RenderMode::ScreenSpaceCamera;
+    LayoutRectExtensions::ApplySafeArea(*child, *canvas);
+    EXPECT_EQ(ChildOnScreen(), (Engine::ScreenRect{0, 90, 1080, 2130}));
+
+    canvas->renderMode = Engine::RenderMode::WorldSpace;
+    const glm::vec2 centre = LayoutRectExtensions::GetLocalPointScreenMiddleCenter(*child, *canvas);
+    EXPECT_NEAR(centre.x, 0, 0.1f);
+    EXPECT_NEAR(centre.y, 0, 0.1f);
+    // 60 degrees of view upright: the screen's right edge is 1000 tan 30 x 1080 / 1920 across.
+    const glm::vec2 right = LayoutRectExtensions::GetLocalPointScreenMiddleRight(*child, *canvas);
+    EXPECT_NEAR(right.x, 1000 * std::tan(glm::radians(30.0f)) * 1080 / 1920, 0.1f);
+    EXPECT_NEAR(right.y, 0, 0.1f);
 }

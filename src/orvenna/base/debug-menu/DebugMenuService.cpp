@@ -9,6 +9,8 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutSystem.h"
@@ -161,9 +163,20 @@ void DebugMenuService::SetRenderModeToScreenSpaceOverlay() {
     canvasRenderModeDirty_ = true;
 }
 
+Engine::Camera* MainCamera() {
+    const auto& cameras = Engine::RenderWorld::Current().Cameras();
+    for (Engine::Camera* camera : cameras) {
+        if (camera->Owner().CompareTag(kMainCameraTag)) return camera;
+    }
+    for (Engine::Camera* camera : cameras) {
+        if (camera->RenderType() == Engine::CameraRenderType::Base) return camera;
+    }
+    return nullptr;
+}
+
 void DebugMenuService::SetRenderModeToScreenSpaceCamera(Engine::Camera* camera) {
     currentRenderMode_ = Engine::RenderMode::ScreenSpaceCamera;
-    currentCamera_ = Engine::Handle<Engine::Camera>(camera);
+    currentCamera_ = Engine::Handle<Engine::Camera>(camera ? camera : MainCamera());
     canvasRenderModeDirty_ = true;
 }
 

@@ -65,6 +65,7 @@ public:
     // Canvas requests, applied by the next ApplyCanvasSettings; a request made before the canvas
     // exists wins over its defaults (overlay, order DefaultSortingOrder).
     void SetRenderModeToScreenSpaceOverlay();
+    // Without a camera, the main camera at the time of the call (see MainCamera).
     void SetRenderModeToScreenSpaceCamera(Engine::Camera* camera = nullptr);
     void SetSortingOrder(int order);
     // Builds the canvas when there is none (or it was destroyed), applies pending requests, and
@@ -102,6 +103,12 @@ private:
     bool canvasOrderDirty_ = false;
     bool consoleShown_ = false;
 };
+
+// The tag that marks the scene's main camera.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+// The main camera: the first enabled camera, in order of enabling, whose object is tagged
+// kMainCameraTag, else the first enabled base camera; null when no camera is enabled.
+Engine::Camera* MainCamera();
 
 // Whether `a` sorts before `b` in the page selector.
 bool PageNameLess(const std::string& a, const std::string& b);
