@@ -316,7 +316,15 @@ TEST_F(SceneServiceTest, OverlappingLoadsOfOneNameAndCancelledLoads) {
               "The operation was canceled.");
     EXPECT_EQ(Failure(service_->ReplaceSubSceneAsync("Stage1", Data("Stage2"), cancel.Token())),
               "The operation was canceled.");
+    // The replacements that nobody awaits refuse it at the call.
+    EXPECT_THROW(service_->ReplaceSceneAsync(Data("Title"), cancel.Token()),
+                 Engine::OperationCanceledException);
+    EXPECT_THROW(service_->ReplaceSceneAsync(Data("Title"), Transition("Fade"), cancel.Token()),
+                 Engine::OperationCanceledException);
+    rig_.Frames(3);
     EXPECT_THAT(Fixture::journal, IsEmpty());
+    EXPECT_THAT(SceneNames(), ElementsAre("Game", "Stage1"));
+    EXPECT_FALSE(service_->HasStashedSceneData("Title"));
 }
 
 TEST_F(SceneServiceTest, AScriptlessSceneFailsTheOperationThatWouldHookIt) {

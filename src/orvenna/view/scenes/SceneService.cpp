@@ -174,12 +174,15 @@ void SceneService::PreloadScene(std::string sceneName, Engine::CancellationToken
 
 void SceneService::ReplaceSceneAsync(std::shared_ptr<ISceneData> inSceneData,
                                      Engine::CancellationToken ct) {
+    // Nothing waits on the change, so a token cancelled already is refused here, at the call.
+    ct.ThrowIfCancellationRequested();
     ReplaceAll(std::move(inSceneData), std::move(ct)).Forget();
 }
 
 void SceneService::ReplaceSceneAsync(std::shared_ptr<ISceneData> inSceneData,
                                      std::shared_ptr<ISceneTransitionData> transitionData,
                                      Engine::CancellationToken ct) {
+    ct.ThrowIfCancellationRequested();
     ReplaceAll(std::move(inSceneData), std::move(transitionData), std::move(ct)).Forget();
 }
 

@@ -45,6 +45,7 @@ public:
     DefaultSceneLoader* SceneLoaderAsDefault() const;
 
     // Replaces every loaded scene. Returns at once; failures go to the unobserved-task event.
+    // Throws OperationCanceledException at the call when `ct` is cancelled already.
     void ReplaceSceneAsync(std::shared_ptr<ISceneData> inSceneData,
                            Engine::CancellationToken ct = {});
     void ReplaceSceneAsync(std::shared_ptr<ISceneData> inSceneData,
