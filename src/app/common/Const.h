@@ -24,4 +24,7 @@ struct ColorExt {
     static constexpr Engine::Color transparent{0, 0, 0, 0};
 };
 
+// The game names its layers in AppLayers and RaceLayers; this holder stays empty.
+struct Layer {};
+
 }  // namespace App::Common

@@ -80,6 +80,28 @@ Engine::Task<> StartCountdown::AnimateScaleAndOpacity(Engine::UiImage& picture,
     co_await whole.ToTask();
 }
 
+// The tweens are built before the one suspension and die with the picture.
+// NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters)
+Engine::Task<> StartCountdown::ScaleImage(Engine::UiImage& picture, glm::vec3 targetScale,
+                                          float duration) {
+    co_await Engine::Tweens::Scale(picture.Owner().GetTransform(), targetScale, duration)
+        .SetLink(picture)
+        .ToTask();
+}
+
+Engine::Task<> StartCountdown::FadeImage(Engine::UiImage& picture, Engine::Color targetColor,
+                                         float duration) {
+    co_await ColorTo(picture, targetColor, duration).ToTask();
+}
+
+Engine::Task<> StartCountdown::RotateImage(Engine::UiImage& picture, glm::vec3 angles,
+                                           float duration) {
+    co_await Engine::Tweens::LocalRotate(picture.Owner().GetTransform(), angles, duration)
+        .SetLink(picture)
+        .ToTask();
+}
+// NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
+
 }  // namespace App::Views
 
 ENGINE_REGISTER_COMPONENT(App::Views::StartCountdown);

@@ -32,6 +32,11 @@ public:
     void InitializeImage();
     Engine::Task<> AnimateScaleAndOpacity(Engine::UiImage& picture, glm::vec3 targetScale,
                                           Engine::Color targetColor);
+    // One tween each on `picture`, completing with it: its scale, its colour, its local Euler
+    // angles (degrees, the shortest way), each over `duration` seconds.
+    Engine::Task<> ScaleImage(Engine::UiImage& picture, glm::vec3 targetScale, float duration);
+    Engine::Task<> FadeImage(Engine::UiImage& picture, Engine::Color targetColor, float duration);
+    Engine::Task<> RotateImage(Engine::UiImage& picture, glm::vec3 angles, float duration);
 
     const std::vector<Engine::Handle<Engine::UiImage>>& Images() const { return images_; }
     void SetImages(std::vector<Engine::Handle<Engine::UiImage>> images) {

@@ -16,7 +16,8 @@ TEST(SceneHelpersTest, SecondsReadAsHoursMinutesAndSeconds) {
     const struct {
         int seconds;
         const char* text;
-    } cases[] = {{0, "00:00:00"}, {3725, "01:02:05"}, {59, "00:00:59"}, {360000, "100:00:00"}};
+    } cases[] = {{0, "00:00:00"},       {3725, "01:02:05"},     {59, "00:00:59"},
+                 {360000, "100:00:00"}, {-3725, "-01:-02:-05"}, {-5, "00:00:-05"}};
     for (const auto& c : cases) {
         EXPECT_EQ(UnixTimeUtility::ConvertToDigitalFormat(c.seconds), c.text) << c.seconds;
     }

@@ -6,8 +6,10 @@
 
 #include "app/game/car/PlayerCar.h"
 #include "app/game/effect/TireSparkEffect.h"
+#include "app/game/goal/Goal.h"
 #include "app/game/layout/RailCarGenerator.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "support/app/RaceRun.h"
@@ -126,6 +128,39 @@ TEST(CourseObjectTest, ACurveShowsSparksFromItsSpeedBorderOn) {
         EXPECT_EQ(shown, speed >= 30) << speed;
         EXPECT_FALSE(d.car->TireSpark()->IsAnyEffectActive()) << "off once past the curve";
     }
+}
+
+// Every car crossing the goal line has finished, but only the player's body wins; each body
+// leaving it flies off at its speed + 50, and only the player's launch starts the goal jump.
+TEST(CourseObjectTest, TheGoalLineFinishesEveryCarAndLaunchesItsBody) {
+    Testing::RaceRun race;
+    auto& generator = race.StraightTrack(400);
+    PlayerCar& player = generator.GeneratePlayer();
+    App::Game::NPCCar& rival = generator.GenerateNPC(App::Game::LaneType::LEFT, 1);
+    Engine::SceneObject& line =
+        Place(race, R"({"type": "BoxCollider", "size": [14, 6, 2], "isTrigger": true},
+                       {"type": "App::Game::Goal"})",
+              40);
+    auto& goal = *line.GetComponent<App::Game::Goal>();
+    race.Steps(2);
+    race.Phase(GameState::PLAYING);
+    race.Steps(1);
+    player.SetSpeed(20);
+    rival.SetSpeed(20);
+    for (int i = 0; i < 200 && rival.OnRail(); ++i) race.Steps(1);
+    ASSERT_FALSE(rival.OnRail()) << "the rival at " << rival.LanePosition();
+    EXPECT_TRUE(rival.GetStateMaschine().HasGlobalState(StateId::RACE_END));
+    EXPECT_FALSE(goal.IsPlayerGoal().Value());
+    EXPECT_EQ(race.GoalJumpStarts(), 0);
+    EXPECT_FLOAT_EQ(rival.Speed(), 0) << "the cart stops";
+
+    for (int i = 0; i < 200 && player.OnRail(); ++i) race.Steps(1);
+    ASSERT_FALSE(player.OnRail()) << "the player at " << player.LanePosition();
+    EXPECT_TRUE(goal.IsPlayerGoal().Value());
+    EXPECT_TRUE(player.GetStateMaschine().HasGlobalState(StateId::RACE_END));
+    EXPECT_EQ(race.GoalJumpStarts(), 1);
+    EXPECT_NEAR(player.Body().Velocity().z, 70, 0.5f) << "20 + 50";
+    EXPECT_EQ(player.Body().Constraints(), Engine::RigidbodyConstraints::kFreezeRotation);
 }
 
 }  // namespace

@@ -61,6 +61,13 @@ TEST(EngineSoundTest, TheEngineLoopRunsWhileTheCarDrivesOnTheGround) {
     car.GetStateMaschine().ChangeState(StateId::IDLE);
     race.Steps(2);
     EXPECT_TRUE(Sources(car).empty()) << "stopped";
+
+    car.GetComponent<App::Game::CartAudio>()->DisposeAllStreams();
+    car.GetStateMaschine().ChangeState(StateId::MOVE);
+    race.Steps(1);
+    car.SetSpeed(20);
+    race.Steps(3);
+    EXPECT_TRUE(Sources(car).empty()) << "without its watches no loop starts";
 }
 
 }  // namespace

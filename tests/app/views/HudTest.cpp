@@ -197,6 +197,27 @@ TEST(HudTest, TheCountdownShowsItsPicturesInTurnWithACueEach) {
     EXPECT_TRUE(hud.View().StartCountDown().IsCompleted()) << "no pictures: done at once";
 }
 
+// The countdown's one-tween helpers each run on the picture and complete with their tween.
+TEST(HudTest, TheCountdownsSingleTweensCompleteWithTheirTween) {
+    Hud hud;
+    auto& countdown = hud.Part<App::Views::StartCountdown>("Countdown");
+    auto& picture = hud.Part<Engine::UiImage>("Countdown/2");
+    Engine::Transform& at = picture.Owner().GetTransform();
+    at.SetLocalScale(glm::vec3(0));
+    auto scale = countdown.ScaleImage(picture, glm::vec3(2), 0.5f);
+    auto fade = countdown.FadeImage(picture, Engine::Color{1, 0, 0, 0.5f}, 0.25f);
+    auto turn = countdown.RotateImage(picture, {0, 0, 30}, 0.5f);
+    hud.run.Rig().RunFor(0.3);
+    EXPECT_TRUE(fade.IsCompletedSuccessfully());
+    EXPECT_FALSE(scale.IsCompleted());
+    EXPECT_FLOAT_EQ(picture.color.a, 0.5f);
+    hud.run.Rig().RunFor(0.3);
+    EXPECT_TRUE(scale.IsCompletedSuccessfully());
+    EXPECT_TRUE(turn.IsCompletedSuccessfully());
+    EXPECT_FLOAT_EQ(at.LocalScale().y, 2);
+    EXPECT_NEAR(at.LocalEulerAngles().z, 30, 1e-3);
+}
+
 // Every car's progress each frame of the race, by its place in the car list; none outside it,
 // and none for the cars of a stage that is going.
 TEST(HudTest, ThePresenterPublishesEachLiveCarsProgressWhileTheRaceRuns) {

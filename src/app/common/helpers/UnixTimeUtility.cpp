@@ -24,11 +24,21 @@ std::string UnixTimeUtility::getLogInRemainingTimeText(int lastLogInDataInt) {
     return ConvertToDigitalFormat(getLogInRemainingTime(lastLogInDataInt));
 }
 
+namespace {
+
+// At least two digits after the sign: -5 reads "-05".
+std::string TwoDigits(int value) {
+    const auto magnitude = value < 0 ? -std::int64_t{value} : std::int64_t{value};
+    return fmt::format("{}{:02}", value < 0 ? "-" : "", magnitude);
+}
+
+}  // namespace
+
 std::string UnixTimeUtility::ConvertToDigitalFormat(int unixTimeSeconds) {
     const int hours = unixTimeSeconds / 3600;
     const int minutes = (unixTimeSeconds % 3600) / 60;
     const int seconds = unixTimeSeconds % 60;
-    return fmt::format("{:02}:{:02}:{:02}", hours, minutes, seconds);
+    return fmt::format("{}:{}:{}", TwoDigits(hours), TwoDigits(minutes), TwoDigits(seconds));
 }
 
 }  // namespace App::Common

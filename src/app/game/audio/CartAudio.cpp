@@ -21,8 +21,10 @@ void CartAudio::Start() {
 
 // The two watches run in this order each frame, then the volume rule.
 void CartAudio::Update() {
-    ObserveStopSound();
-    ObserveStartSound();
+    if (watching_) {
+        ObserveStopSound();
+        ObserveStartSound();
+    }
     if (gameAVPlayer_->GetSEVolume() == 0) {
         SetAudioSourcesActive(false);
         return;

@@ -36,6 +36,11 @@ public:
     void SetAudioSourcesActive(bool active);
     void StartWindSound();
     void StopWindSound();
+    // The wind loop has no watches of its own.
+    void ObserveStartWindSound() {}
+    void ObserveStopWindSound() {}
+    // Ends the start and stop watches: the loop stays as it is from then on.
+    void DisposeAllStreams() { watching_ = false; }
 
 private:
     void ObserveStopSound();
@@ -47,6 +52,7 @@ private:
     Engine::Handle<Engine::AudioSource> windSource_;
     bool startedSound_ = false;
     bool startedWindSound_ = false;
+    bool watching_ = true;
     PlayerCar* playerCar_ = nullptr;
     Common::GameAVPlayer* gameAVPlayer_ = nullptr;
     std::vector<Engine::AudioSource*> sources_;  // reused each frame

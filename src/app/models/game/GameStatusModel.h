@@ -19,6 +19,9 @@ public:
     // nothing. Every subscriber has run when this returns.
     void ChangeGameState(Common::GameState state);
     Common::GameState GetCurrentGameState() const { return gameState_; }
+    Common::GameState GameState() const { return gameState_; }
+    // Sets the phase without telling anyone; ChangeGameState is the way the game changes it.
+    void SetGameState(Common::GameState state) { gameState_ = state; }
 
     int StageOrderNum() const { return stageOrderNum_; }
     // The stage id at the current position of the order, read afresh.

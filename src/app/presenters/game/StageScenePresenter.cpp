@@ -45,6 +45,7 @@ void StageScenePresenter::DescribeFields(Engine::FieldVisitor& fields) {
 
 void StageScenePresenter::Awake() {
     SceneBase::Awake();
+    eventDispatcher_ = &Common::EventDispatcher::Instance();
     Engine::MessageBroker::Default()
         .Receive<Data::Game::ChangedGameStateData>()
         .Subscribe([this](const Data::Game::ChangedGameStateData& data) {
@@ -128,7 +129,13 @@ void StageScenePresenter::CheckFinish(bool isGoal) {
 }
 
 void StageScenePresenter::OnGameStateChanged(GameState state) {
-    if (state == GameState::END) ReturnHome();
+    switch (state) {
+        case GameState::READY: Ready(); break;
+        case GameState::PLAYING: Playing(); break;
+        case GameState::FINISH: Finish(); break;
+        case GameState::END: ReturnHome(); break;
+        default: break;
+    }
 }
 
 void StageScenePresenter::ReturnHome() {

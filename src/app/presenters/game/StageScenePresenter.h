@@ -10,6 +10,9 @@
 #include "app/data/game/StageSceneData.h"
 #include "orvenna/view/scenes/SceneBase.h"
 
+namespace App::Common {
+class EventDispatcher;
+}
 namespace App::Models::Game {
 class StageModel;
 }
@@ -45,6 +48,10 @@ public:
     static int CompareByDistance(const App::Game::BaseCar& a, const App::Game::BaseCar& b);
     void CheckFinish(bool isGoal);
     void OnGameStateChanged(Common::GameState state);
+    // The stage's own steps at READY, PLAYING and FINISH: none so far.
+    void Ready() {}
+    void Playing() {}
+    void Finish() {}
     void ReturnHome();
     // Horizontal distance to the goal area's end marker, rounded to two decimals.
     float GetGoalJumpDistance(glm::vec3 position) const;
@@ -52,6 +59,8 @@ public:
     Models::Game::StageModel* Model() const { return stageModel_.get(); }
     App::Game::PlayerCar* Player() const { return player_; }
     App::Game::Goal& GoalLine() const;
+    float GoalJumpDistance() const { return goalJumpDistance_; }
+    void SetGoalJumpDistance(float distance) { goalJumpDistance_ = distance; }
     // The cars by their distance to the goal, nearest first, as of the last frame.
     const std::vector<Engine::Handle<App::Game::BaseCar>>& Ranking() const { return ranking_; }
 
@@ -62,9 +71,11 @@ private:
     Engine::Handle<App::Game::Goal> goal_;
     Engine::Handle<Engine::Transform> goalEndPos_;
 
+    Common::EventDispatcher* eventDispatcher_ = nullptr;
     std::shared_ptr<Models::Game::StageModel> stageModel_;
     App::Game::PlayerCar* player_ = nullptr;
     std::vector<Engine::Handle<App::Game::BaseCar>> ranking_;
+    float goalJumpDistance_ = 0;
 };
 
 }  // namespace App::Presenters::Game
