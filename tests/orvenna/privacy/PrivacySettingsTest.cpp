@@ -101,6 +101,26 @@ TEST_F(PrivacySettingsTest, ThePolicyPageIsInTheUsersLanguageWhenThereIsOne) {
     }
 }
 
+TEST_F(PrivacySettingsTest, ALocalizedListGivesTheCurrentLanguagesEntryElseTheFirst) {
+    using Orvenna::Localize::LanguageType;
+    auto entry = [](LanguageType language) {
+        Orvenna::Localize::LocalizedURL url;
+        url.language = language;
+        return url;
+    };
+    const std::vector urls{entry(LanguageType::JAPANESE), entry(LanguageType::KOREAN),
+                           entry(LanguageType::KOREAN), entry(LanguageType::ENGLISH)};
+    for (const auto& [language, index] : {std::pair{"ko", 1}, {"ja", 0}, {"en", 3}}) {
+        run.device.language = language;
+        EXPECT_EQ(Privacy().SelectLocalizedURL(urls), &urls[static_cast<std::size_t>(index)])
+            << language;
+    }
+    run.device.language = "zh-Hans";
+    const std::vector others{entry(LanguageType::KOREAN), entry(LanguageType::JAPANESE)};
+    EXPECT_EQ(Privacy().SelectLocalizedURL(others), &others[0]);
+    EXPECT_EQ(Privacy().SelectLocalizedURL({}), nullptr);
+}
+
 TEST_F(PrivacySettingsTest, TheDataPrivacyNoticeCloseOnlyByOkAndTheRebootNoticeByAnyClose) {
     auto notice = DataPrivacyNoticeConfirmer().ConfirmAsync();
     RunFor(1);
