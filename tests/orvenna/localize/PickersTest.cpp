@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "orvenna/localize/LocaleService.h"
@@ -125,4 +126,35 @@ TEST_F(PickersTest, TheCountryPickerListsEveryCountryWithItsFlag) {
         RunFor(1);
     }
     EXPECT_EQ(run.Rig().Errors(), std::vector<std::string>{});
+}
+
+// A finger drag scrolls the countries: later rows come into view, and the drag picks nothing.
+TEST_F(PickersTest, DraggingTheCountryListBringsLaterRowsWithoutAPick) {
+    UseLanguage("en");
+    auto dialog = Load<LocaleDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->Show();
+    RunFor(1);
+    Orvenna::View::UI::TableView& table = *dialog->Table();
+    glm::vec2 at = Testing::CenterOf(table.GetCellAtIndex(6)->Owner());
+    const glm::vec2 step = Testing::CenterOf(table.GetCellAtIndex(0)->Owner()) - at;
+    Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Down, at);
+    Frame();
+    for (int i = 0; i < 12; ++i) {
+        at += step / 6.0f;
+        Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Move, at);
+        Frame();
+    }
+    Engine::Input::Current().QueuePointer(0, Engine::PointerAction::Up, at);
+    RunFor(1);
+    EXPECT_GT(table.GetOffset().y, 500.0f);
+    EXPECT_EQ(table.GetCellAtIndex(0), nullptr);
+    const int top = table.GetIndexAtOffset(table.GetOffset());
+    ASSERT_GT(top, 4);
+    ASSERT_NE(table.GetCellAtIndex(top), nullptr);
+    EXPECT_EQ(table.GetCellAtIndex(top)->Owner().GetComponent<LocaleCellContent>()->GetLocaleCode(),
+              ServiceLocator::Get<LocaleService>()->GetSupportedLocales()[top]);
+    EXPECT_EQ(Stored(SettingsKey::Locale), "-");
+    dialog->Close();
+    RunFor(1);
 }
