@@ -81,6 +81,7 @@ private:
 
 // The rows of a picker, fed to its table view, which makes only the rows in view (and again as
 // they scroll in). A tap marks its row; rows made later are marked from the dialog's choice.
+// A row's click subscription ends with the row, which the table view drops as it leaves view.
 class PickerDialog : public Orvenna::View::UI::Dialog,
                      public Orvenna::View::UI::ITableViewDataSource {
 public:
