@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/Reachability.h"
-#include "engine/ui/Toggle.h"
 #include "orvenna/privacy/DefaultPrivacySettingsHandler.h"
 #include "orvenna/privacy/GDPRService.h"
 #include "orvenna/privacy/PrivacySettingsService.h"

@@ -53,6 +53,10 @@ TEST_F(PrivacySettingsTest, TheToggleStoresConsentAndARestartIsRecommendedOnlyFo
     Tap(*dialog, "Body/PersonalData/Switch");
     EXPECT_EQ(Gdpr().GetState(), GDPRStatus::CONSENT);
     EXPECT_TRUE(Privacy().IsRebootRecomended());
+    Tap(*dialog, "Body/PersonalData/Switch");  // while the switch still moves: no second switch
+    EXPECT_EQ(Gdpr().GetState(), GDPRStatus::CONSENT);
+    RunFor(1);
+    EXPECT_TRUE(dialog->IsPersonalDataCollectable());
     Tap(*dialog, "Body/PersonalData/Switch");
     EXPECT_EQ(Gdpr().GetState(), GDPRStatus::NOT_CONSENT);
     EXPECT_FALSE(Privacy().IsRebootRecomended());  // back where it started
