@@ -10,6 +10,7 @@
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/localize/LanguageService.h"
 #include "orvenna/localize/LocalizationService.h"
+#include "orvenna/localize/LocalizedURL.h"
 
 namespace Orvenna::Localize {
 
@@ -50,6 +51,10 @@ void TakeOwn(Engine::Component& component, Engine::Handle<T>& handle) {
 
 void LanguageField(Engine::FieldVisitor& fields, std::string_view name, LanguageType& value) {
     fields.Field(name, value, std::span<const std::string_view>(kLanguageNames));
+}
+
+void LocalizedURL::DescribeFields(Engine::FieldVisitor& fields) {
+    LanguageField(fields, "language", language);
 }
 
 void LocalizedTextValue::DescribeFields(Engine::FieldVisitor& fields) {

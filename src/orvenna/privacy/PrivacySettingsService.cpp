@@ -69,6 +69,16 @@ Engine::Task<> PrivacySettingsService::RequestATTrackingAuthorizationAsync(
     co_return;
 }
 
+const Localize::LocalizedURL* PrivacySettingsService::SelectLocalizedURL(
+    const std::vector<Localize::LocalizedURL>& urls) {
+    if (urls.empty()) return nullptr;
+    const Localize::LanguageType language =
+        ServiceLocator::Get<Localize::LanguageService>()->GetLanguage();
+    for (const Localize::LocalizedURL& url : urls)
+        if (url.language == language) return &url;
+    return &urls.front();
+}
+
 void PrivacySettingsService::OnApplicationFocus(bool focused) {
     if (!focused || !privacySettingsConfirmer_) return;
     if (IPrivacySettingsHandler* handler = privacySettingsConfirmer_->PrivacySettingsHandler())

@@ -7,6 +7,7 @@
 #include "engine/async/Task.h"
 #include "engine/reactive/Subscription.h"
 #include "orvenna/base/Service.h"
+#include "orvenna/localize/LocalizedURL.h"
 #include "orvenna/privacy/IConfirmer.h"
 
 namespace Orvenna::Privacy {
@@ -44,6 +45,11 @@ public:
     // Kept for platforms with a tracking prompt; this one has none.
     Engine::Task<> RequestATTrackingAuthorizationAsync(std::function<void(bool)> onCompleted);
     int GetATTrackingAuthorizationStatus() { return 3; }
+
+    // The entry of the current language, else the first; null for an empty list. The pointer
+    // points into `urls`.
+    const Localize::LocalizedURL* SelectLocalizedURL(
+        const std::vector<Localize::LocalizedURL>& urls);
 
 protected:
     void OnApplicationFocus(bool focused) override;

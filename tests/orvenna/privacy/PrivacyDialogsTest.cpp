@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Toggle.h"
+#include "engine/net/Reachability.h"
 #include "orvenna/privacy/DefaultPrivacySettingsHandler.h"
 #include "orvenna/privacy/GDPRService.h"
 #include "orvenna/privacy/PrivacySettingsService.h"
@@ -97,4 +97,30 @@ TEST_F(PrivacyDialogsTest, EveryDialogFitsItsTextsInEnglishJapaneseAndKorean) {
         Await(reboot);
     }
     EXPECT_EQ(run.Rig().Errors(), std::vector<std::string>{});
+}
+
+// Offline the page's address cannot be fetched: its button stays disabled (drawn for a look: its
+// label must still read), a tap on it opens nothing, and the rest of the dialog works.
+TEST_F(PrivacyDialogsTest, OfflineTheDataPrivacyPageButtonStaysDisabled) {
+    UseLanguage("en");
+    Gdpr().Consent();
+    Engine::Reachability::Current().SetOnline(false);
+    auto handler = std::make_shared<DefaultPrivacySettingsHandler>();
+    auto open = ServiceLocator::Get<PrivacySettingsService>()->ConfirmAsync(
+        std::make_shared<PrivacySettingsConfirmer>(handler));
+    RunFor(1);
+    PrivacySettingsDialog* dialog = Open<PrivacySettingsDialog>();
+    ASSERT_NE(dialog, nullptr);
+    RunFor(1);
+    std::printf("shot %s\n", Shot("PrivacySettingsDialog-offline").c_str());
+    EXPECT_FALSE(dialog->IsOptOutButtonEnabled());
+    Tap(*dialog, "Body/OptOutPageButton");
+    Tap(*dialog, "Body/PersonalData/Switch");
+    EXPECT_EQ(run.opened, std::vector<std::string>{});
+    EXPECT_EQ(Gdpr().GetState(), GDPRStatus::NOT_CONSENT);
+    Tap(*dialog, "Body/CloseButton");
+    Await(open);
+    EXPECT_TRUE(open.IsCompletedSuccessfully());
+    EXPECT_TRUE(ServiceLocator::Get<PrivacySettingsService>()->IsRebootRecomended());
+    Engine::Reachability::Current().SetOnline(true);
 }

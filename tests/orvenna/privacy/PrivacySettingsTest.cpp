@@ -53,6 +53,10 @@ TEST_F(PrivacySettingsTest, TheToggleStoresConsentAndARestartIsRecommendedOnlyFo
     Tap(*dialog, "Body/PersonalData/Switch");
     EXPECT_EQ(Gdpr().GetState(), GDPRStatus::CONSENT);
     EXPECT_TRUE(Privacy().IsRebootRecomended());
+    Tap(*dialog, "Body/PersonalData/Switch");  // while the switch still moves: no second switch
+    EXPECT_EQ(Gdpr().GetState(), GDPRStatus::CONSENT);
+    RunFor(1);
+    EXPECT_TRUE(dialog->IsPersonalDataCollectable());
     Tap(*dialog, "Body/PersonalData/Switch");
     EXPECT_EQ(Gdpr().GetState(), GDPRStatus::NOT_CONSENT);
     EXPECT_FALSE(Privacy().IsRebootRecomended());  // back where it started
@@ -99,6 +103,26 @@ TEST_F(PrivacySettingsTest, ThePolicyPageIsInTheUsersLanguageWhenThereIsOne) {
         EXPECT_EQ(run.opened.back(),
                   std::string(PrivacySettingsService::kDefaultPrivacyPolicyBaseUrl) + page);
     }
+}
+
+TEST_F(PrivacySettingsTest, ALocalizedListGivesTheCurrentLanguagesEntryElseTheFirst) {
+    using Orvenna::Localize::LanguageType;
+    auto entry = [](LanguageType language) {
+        Orvenna::Localize::LocalizedURL url;
+        url.language = language;
+        return url;
+    };
+    const std::vector urls{entry(LanguageType::JAPANESE), entry(LanguageType::KOREAN),
+                           entry(LanguageType::KOREAN), entry(LanguageType::ENGLISH)};
+    for (const auto& [language, index] : {std::pair{"ko", 1}, {"ja", 0}, {"en", 3}}) {
+        run.device.language = language;
+        EXPECT_EQ(Privacy().SelectLocalizedURL(urls), &urls[static_cast<std::size_t>(index)])
+            << language;
+    }
+    run.device.language = "zh-Hans";
+    const std::vector others{entry(LanguageType::KOREAN), entry(LanguageType::JAPANESE)};
+    EXPECT_EQ(Privacy().SelectLocalizedURL(others), &others[0]);
+    EXPECT_EQ(Privacy().SelectLocalizedURL({}), nullptr);
 }
 
 TEST_F(PrivacySettingsTest, TheDataPrivacyNoticeCloseOnlyByOkAndTheRebootNoticeByAnyClose) {

@@ -1,7 +1,6 @@
 #include "orvenna/localize/view/Pickers.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -13,21 +12,22 @@
 #include "orvenna/localize/LocaleService.h"
 #include "orvenna/localize/LocalizedComponents.h"
 #include "orvenna/view/ui/DialogSignals.h"
+#include "orvenna/view/ui/TableView.h"
 
 namespace Orvenna::Localize::View {
 
 using Base::Service::ServiceLocator;
 using Orvenna::View::UI::ListenClick;
+using Orvenna::View::UI::TableView;
+using Orvenna::View::UI::TableViewCell;
 
 namespace {
 
 // Marks the rows whose entry is `chosen` and unmarks the others.
 template <class Content, class Entry, class Key>
-void Recolour(const std::vector<Engine::Handle<Engine::SceneObject>>& cells, const Entry& chosen,
-              Key key) {
-    for (const auto& cell : cells) {
-        if (!cell) continue;
-        if (auto* content = cell->GetComponent<Content>()) {
+void Recolour(const std::vector<TableViewCell*>& cells, const Entry& chosen, Key key) {
+    for (TableViewCell* cell : cells) {
+        if (auto* content = cell->Owner().GetComponent<Content>()) {
             if ((content->*key)() == chosen) {
                 content->Select();
             } else {
@@ -97,21 +97,16 @@ void LocaleCellContent::DescribeFields(Engine::FieldVisitor& fields) {
 void PickerDialog::Start() {
     Dialog::Start();
     ReadEntries();
-    MakeCells();
+    if (tableView) tableView->SetDataSource(this);
     if (closeButton) ListenClick(*closeButton, [this] { Close(); }).AddTo(*this);
 }
 
-void PickerDialog::MakeCells() {
-    if (!content || !cellTemplate) return;
-    for (int index = 0; index < GetNumberOfCells(); ++index) {
-        Engine::SceneObject& cell = Engine::Instantiate(*cellTemplate, content.Get());
-        cell.SetActive(true);
-        cells_.emplace_back(cell);
-        ImplementCellContent(cell, index);
-    }
+std::vector<TableViewCell*> PickerDialog::Cells() const {
+    return tableView ? tableView->GetCells() : std::vector<TableViewCell*>{};
 }
 
-glm::vec2 PickerDialog::GetCellSize() const {
+glm::vec2 PickerDialog::GetCellSize(TableView& table, int /*index*/) {
+    TableViewCell* cellTemplate = table.CellTemplate();
     if (!cellTemplate) return {0, 0};
     auto* rect = dynamic_cast<Engine::LayoutRect*>(&cellTemplate->GetTransform());
     return rect ? rect->Rect().Size() : glm::vec2(0, 0);
@@ -124,8 +119,7 @@ void PickerDialog::Close() {
 
 void PickerDialog::DescribeFields(Engine::FieldVisitor& fields) {
     Dialog::DescribeFields(fields);
-    fields.Field("content", content);
-    fields.Field("cellTemplate", cellTemplate);
+    fields.Field("tableView", tableView);
     fields.Field("closeButton", closeButton);
 }
 
@@ -135,19 +129,19 @@ void LanguageDialog::ReadEntries() {
     selectedLanguage_ = languages->GetLanguage();
 }
 
-void LanguageDialog::ImplementCellContent(Engine::SceneObject& cell, int index) {
-    auto* content = cell.GetComponent<LanguageCellContent>();
-    if (!content) return;
-    content->SetLangType(languages_[static_cast<std::size_t>(index)]);
+void LanguageDialog::ImplementCellContent(TableView& /*tableView*/, TableViewCell& cell) {
+    auto* content = cell.Owner().GetComponent<LanguageCellContent>();
+    if (!content || cell.Index() < 0 || cell.Index() >= static_cast<int>(languages_.size())) return;
+    content->SetLangType(languages_[static_cast<std::size_t>(cell.Index())]);
     if (content->GetLangType() == selectedLanguage_) content->Select();
     content->OnButtonClickedAsObservable()
         .Subscribe([this](LanguageType type) { Select(type); })
-        .AddTo(*this);
+        .AddTo(*content);
 }
 
 void LanguageDialog::Select(LanguageType langType) {
     selectedLanguage_ = langType;
-    Recolour<LanguageCellContent>(cells_, langType, &LanguageCellContent::GetLangType);
+    Recolour<LanguageCellContent>(Cells(), langType, &LanguageCellContent::GetLangType);
     ServiceLocator::Get<LanguageService>()->SetLanguage(langType);
 }
 
@@ -157,19 +151,20 @@ void LocaleDialog::ReadEntries() {
     selectedLocaleCode_ = locales->GetLocale();
 }
 
-void LocaleDialog::ImplementCellContent(Engine::SceneObject& cell, int index) {
-    auto* content = cell.GetComponent<LocaleCellContent>();
-    if (!content) return;
-    content->SetLocaleCode(localeCodes_[static_cast<std::size_t>(index)]);
+void LocaleDialog::ImplementCellContent(TableView& /*tableView*/, TableViewCell& cell) {
+    auto* content = cell.Owner().GetComponent<LocaleCellContent>();
+    if (!content || cell.Index() < 0 || cell.Index() >= static_cast<int>(localeCodes_.size()))
+        return;
+    content->SetLocaleCode(localeCodes_[static_cast<std::size_t>(cell.Index())]);
     if (content->GetLocaleCode() == selectedLocaleCode_) content->Select();
     content->OnButtonClickedAsObservable()
         .Subscribe([this](const std::string& code) { Select(code); })
-        .AddTo(*this);
+        .AddTo(*content);
 }
 
 void LocaleDialog::Select(const std::string& localeCode) {
     selectedLocaleCode_ = localeCode;
-    Recolour<LocaleCellContent>(cells_, localeCode, &LocaleCellContent::GetLocaleCode);
+    Recolour<LocaleCellContent>(Cells(), localeCode, &LocaleCellContent::GetLocaleCode);
     ServiceLocator::Get<LocaleService>()->SetLocale(localeCode);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "orvenna/localize/LanguageType.h"
 #include "orvenna/view/ui/Dialog.h"
+#include "orvenna/view/ui/ITableViewDataSource.h"
 
 namespace Engine {
 class Button;
@@ -18,18 +19,12 @@ class Transform;
 class UiImage;
 }  // namespace Engine
 
-namespace Orvenna::Localize::View {
+namespace Orvenna::View::UI {
+class TableView;
+class TableViewCell;
+}  // namespace Orvenna::View::UI
 
-// What a list of rows asks of its owner: how many rows, how large, and what each shows.
-class ITableViewDataSource {
-public:
-    virtual ~ITableViewDataSource() = default;
-    virtual int GetNumberOfCells() const = 0;
-    // The size of the cell template's rectangle, the same for every row.
-    virtual glm::vec2 GetCellSize() const = 0;
-    // Fills the row made for `index`.
-    virtual void ImplementCellContent(Engine::SceneObject& cell, int index) = 0;
-};
+namespace Orvenna::Localize::View {
 
 // A language row: its own name, coloured while it is the chosen one.
 class LanguageCellContent : public Engine::Component {
@@ -84,27 +79,29 @@ private:
     Engine::Subject<std::string> onButtonClicked_;
 };
 
-// The rows of a picker: one copy of the cell template per entry under `content`, made when the
-// dialog starts.
-class PickerDialog : public Orvenna::View::UI::Dialog, public ITableViewDataSource {
+// The rows of a picker, fed to its table view, which makes only the rows in view (and again as
+// they scroll in). A tap marks its row; rows made later are marked from the dialog's choice.
+// A row's click subscription ends with the row, which the table view drops as it leaves view.
+class PickerDialog : public Orvenna::View::UI::Dialog,
+                     public Orvenna::View::UI::ITableViewDataSource {
 public:
     // Closes, then emits on OnClose.
     void Close() override;
     Engine::Observable<Engine::Unit> OnCloseAsObservable() const { return onClose_.AsObservable(); }
-    glm::vec2 GetCellSize() const override;
-    const std::vector<Engine::Handle<Engine::SceneObject>>& Cells() const { return cells_; }
+    // The size of the table view's cell template, the same for every row.
+    glm::vec2 GetCellSize(Orvenna::View::UI::TableView& tableView, int index) override;
+    Orvenna::View::UI::TableView* Table() const { return tableView.Get(); }
+    // The rows in view.
+    std::vector<Orvenna::View::UI::TableViewCell*> Cells() const;
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
 protected:
     void Start() override;
-    // The entries are read here, before the rows are made.
+    // The entries are read here, before the table view asks for rows.
     virtual void ReadEntries() = 0;
-    void MakeCells();
 
-    Engine::Handle<Engine::Transform> content;
-    Engine::Handle<Engine::SceneObject> cellTemplate;
+    Engine::Handle<Orvenna::View::UI::TableView> tableView;
     Engine::Handle<Engine::Button> closeButton;
-    std::vector<Engine::Handle<Engine::SceneObject>> cells_;
 
 private:
     Engine::Subject<Engine::Unit> onClose_;
@@ -114,8 +111,11 @@ private:
 // the texts are reloaded by whoever opened the picker.
 class LanguageDialog : public PickerDialog {
 public:
-    int GetNumberOfCells() const override { return static_cast<int>(languages_.size()); }
-    void ImplementCellContent(Engine::SceneObject& cell, int index) override;
+    int GetNumberOfCells(Orvenna::View::UI::TableView&) override {
+        return static_cast<int>(languages_.size());
+    }
+    void ImplementCellContent(Orvenna::View::UI::TableView& tableView,
+                              Orvenna::View::UI::TableViewCell& cell) override;
     void Select(LanguageType langType);
     LanguageType SelectedLanguage() const { return selectedLanguage_; }
 
@@ -130,8 +130,11 @@ private:
 // Every country by English name with its flag. A tap marks the row and stores the country.
 class LocaleDialog : public PickerDialog {
 public:
-    int GetNumberOfCells() const override { return static_cast<int>(localeCodes_.size()); }
-    void ImplementCellContent(Engine::SceneObject& cell, int index) override;
+    int GetNumberOfCells(Orvenna::View::UI::TableView&) override {
+        return static_cast<int>(localeCodes_.size());
+    }
+    void ImplementCellContent(Orvenna::View::UI::TableView& tableView,
+                              Orvenna::View::UI::TableViewCell& cell) override;
     void Select(const std::string& localeCode);
     const std::string& SelectedLocaleCode() const { return selectedLocaleCode_; }
 

@@ -2,10 +2,10 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Toggle.h"
 #include "orvenna/privacy/IPrivacySettingsHandler.h"
 #include "orvenna/privacy/view/DialogConfirmer.h"
 #include "orvenna/view/ui/DialogSignals.h"
+#include "orvenna/view/ui/ToggleButton.h"
 
 namespace Orvenna::Privacy::View {
 
@@ -21,13 +21,10 @@ void PrivacySettingsDialog::Awake() {
         ListenClick(*privacyPolicyButton, [this] {
             onPrivacyPageRequested_.OnNext({});
         }).AddTo(*this);
-    if (Engine::Toggle* toggle = personalDataToggleButton.Get()) {
-        Engine::Handle<Engine::Toggle> sender(*toggle);
-        const int id = toggle->OnValueChanged().Subscribe(
-            [this](bool isOn) { onPolicyChangingRequested_.OnNext(isOn); });
-        Engine::Subscription([sender, id] {
-            if (sender) sender->OnValueChanged().Unsubscribe(id);
-        }).AddTo(*this);
+    if (personalDataToggleButton) {
+        personalDataToggleButton->OnClickAsObservable()
+            .Subscribe([this](bool isOn) { onPolicyChangingRequested_.OnNext(isOn); })
+            .AddTo(*this);
     }
 }
 

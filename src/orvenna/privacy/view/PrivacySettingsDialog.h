@@ -9,8 +9,11 @@
 
 namespace Engine {
 class Button;
-class Toggle;
 }  // namespace Engine
+
+namespace Orvenna::View::UI {
+class ToggleButton;
+}  // namespace Orvenna::View::UI
 
 namespace Orvenna::Privacy::View {
 
@@ -43,7 +46,7 @@ protected:
     Engine::Handle<Engine::Button> closeButton;
     Engine::Handle<Engine::Button> optOutPageButton;
     Engine::Handle<Engine::Button> privacyPolicyButton;
-    Engine::Handle<Engine::Toggle> personalDataToggleButton;
+    Engine::Handle<Orvenna::View::UI::ToggleButton> personalDataToggleButton;
 
 private:
     Engine::Subject<Engine::Unit> onOptOutPageRequested_;
