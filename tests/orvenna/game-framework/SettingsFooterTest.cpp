@@ -79,6 +79,9 @@ TEST_F(SettingsFooterTest, TheTitleListAndTheDevicesCountryPickTheElements) {
         {R"("EnabledFooterContentTypes": ["Copyright", "Nonsense"])", "US",
          top + "TermsOfServiceButton PrivacyPolicyButton CustomerSupportButton Copyright "
                "AppVersion PrivacySettingsButton accounts terms"},
+        {R"("EnabledFooterContentTypes": "Copyright")", "US",
+         top + "TermsOfServiceButton PrivacyPolicyButton CustomerSupportButton Copyright "
+               "AppVersion PrivacySettingsButton accounts terms"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members + " in " + c.country);
@@ -97,6 +100,7 @@ TEST_F(SettingsFooterTest, TheCopyrightAndVersionLinesAreFilledIn) {
         {kTitleList, "\u00a9 2021 Rovlet Works. All rights reserved."},
         {R"("CopyrightYear": "21")", "\u00a9 21 Rovlet Works. All rights reserved."},
         {R"("EnabledFooterContentTypes": ["Copyright"])", ""},
+        {R"("CopyrightYear": 2021)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);

@@ -76,6 +76,9 @@ TEST_F(UserSettingsDialogTest, TheTitlesListPicksTheRowsInTemplateOrder) {
          {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"}},
         {R"(["Footer", "Vibrate", "BGM", "AdFree"])", {"BGM", "Vibrate", "Footer"}},
         {R"(["BGM", "Nonsense"])", {}},
+        // Not a list of names: no row either, and no failure.
+        {R"("BGM")", {}},
+        {R"([1, 2])", {}},
     };
     UseLanguage("en");
     for (const Case& c : cases) {
