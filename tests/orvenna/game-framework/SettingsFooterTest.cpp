@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/reactive/MessageBroker.h"
 #include "engine/scene/RunTitleSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "orvenna/base/ApplicationService.h"
 #include "orvenna/game-framework/presets/FooterContent.h"
+#include "orvenna/game-framework/presets/LanguageChanged.h"
 #include "orvenna/privacy/view/PrivacySettingsDialog.h"
 #include "support/orvenna/LocalizedDialogFixture.h"
 
@@ -146,6 +149,25 @@ TEST_F(SettingsFooterTest, TheLegalButtonsTakeTheWidthOfTheLongestShownCaption) 
     EXPECT_THAT(ClippedTexts(footer.Owner(),
                              dynamic_cast<Engine::LayoutRect&>(rootCanvas->Owner().GetTransform())),
                 IsEmpty());
+}
+
+TEST_F(SettingsFooterTest, TheLegalButtonsAreLaidOutAgainAfterALanguageChange) {
+    FooterContent& footer = MakeFooter(kTitleList, "US");
+    auto* grid = Find(footer.Owner(), "Terms")->GetComponent<Engine::GridLayoutGroup>();
+    RunFor(0.2);
+    const float before = grid->cellSize.x;
+    UseLanguage("ja");
+    Engine::MessageBroker::Default().Publish(Orvenna::GameFramework::Presets::LanguageChanged{});
+    Frame();
+    Frame();
+    EXPECT_NE(grid->cellSize.x, before) << "the captions have other widths in Japanese";
+    for (const char* name : {"TermsOfServiceButton", "PrivacyPolicyButton"}) {
+        SCOPED_TRACE(name);
+        auto& button = dynamic_cast<Engine::LayoutRect&>(
+            Find(footer.Owner(), std::string("Terms/") + name)->GetTransform());
+        EXPECT_FLOAT_EQ(button.Rect().width, grid->cellSize.x)
+            << "each button takes the measured width at once";
+    }
 }
 
 TEST_F(SettingsFooterTest, TheAccountAndTermsButtonsOpenTheirPages) {
