@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "orvenna/base/ApplicationService.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/game-framework/IconDialogFlow.h"
 #include "orvenna/view/ui/DialogService.h"
 #include "platform/RunPlatform.h"
 
@@ -57,26 +58,10 @@ Engine::Task<bool> AppUpdateNavigator::NavigateAsync(std::shared_ptr<IAppUpdateA
     if (!dialog || ct.IsCancellationRequested()) co_return false;
 
     Engine::TaskCompletionSource<bool> done;
-    dialog
-        ->OnClosedAsObservable()
-        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
-        .Subscribe([done](const auto&) mutable { done.TrySetResult(false); })
-        .AddTo(*dialog);
-    auto destroyed =
-        dialog->DestroyToken().Register([done]() mutable { done.TrySetResult(false); });
     dialog->OnOkButtonClickedAsObservable()
         .Subscribe([done](Engine::Unit) mutable { OnOkButtonClicked(done); })
         .AddTo(*dialog);
-    dialog
-        ->OnAssetsLoadedAsObservable()
-        // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): not a coroutine
-        .Subscribe([dialog, loader](Engine::Unit) {
-            if (dialog) dialog->ApplyTexture(loader->IconTexture());
-        })
-        .AddTo(*dialog);
-    dialog->SetAssetsLoader(loader);
-    dialog->Show();
-    co_return co_await done.GetTask();
+    co_return co_await ShowIconDialogAsync(dialog, std::move(loader), done);
 }
 
 void AppUpdateDialog::Awake() {

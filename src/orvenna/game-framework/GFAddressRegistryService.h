@@ -19,7 +19,8 @@ public:
     static constexpr const char* GameListAtlasAddress =
         "Packages/com.orvenna.house-ads.view/Runtime/Atlases/AutoRegistered/GameList";
 
-    // Gives the update dialog's icon loader AppIconTextureAddress(), sets the atlas service's
+    // Gives the update dialog's icon loader, the terms service and the review service
+    // AppIconTextureAddress(), sets the atlas service's
     // address format to AtlasAddressFormat() and redirects the keys Dialog, Locale and GameList
     // to the addresses above. A second call does nothing. Throws InvalidOperationException while
     // the atlas service is not initialised.

@@ -8,10 +8,33 @@
 
 namespace Orvenna::GameFramework {
 
+namespace {
+
+// The message flow; a failure is noted in `failure` before it goes on to the unobserved-exception
+// report.
+Engine::Task<> ShowErrorDialogAsync(std::string message,
+                                    std::shared_ptr<std::exception_ptr> failure) {
+    try {
+        co_await RequireService<GFDialogService>().ShowMessageDialogAsync("Error",
+                                                                          std::move(message));
+    } catch (...) {
+        *failure = std::current_exception();
+        throw;
+    }
+}
+
+}  // namespace
+
 bool GFOVExceptionHandler::InternalHandleException(const std::exception_ptr& exception,
                                                    bool isUnobservedTaskException) {
     if (!DefaultOVExceptionHandler::InternalHandleException(exception, isUnobservedTaskException)) {
         return false;
+    }
+    // The error dialog's own failure is logged and published like any other, but shown in no
+    // dialog: that one would fail again, and so on every frame.
+    if (*dialogFailure_ && *dialogFailure_ == exception) {
+        *dialogFailure_ = nullptr;
+        return true;
     }
     std::string message;
     try {
@@ -20,7 +43,7 @@ bool GFOVExceptionHandler::InternalHandleException(const std::exception_ptr& exc
         message = error.what();
     } catch (...) {
     }
-    RequireService<GFDialogService>().ShowMessageDialogAsync("Error", StripTags(message)).Forget();
+    ShowErrorDialogAsync(StripTags(message), dialogFailure_).Forget();
     return true;
 }
 

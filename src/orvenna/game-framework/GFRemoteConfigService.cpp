@@ -60,11 +60,11 @@ std::vector<int> GFRemoteConfigService::GetStageOrderList() {
 }
 
 std::vector<int> GFRemoteConfigService::ParseStageOrder(const std::string& text) {
-    if (text.empty()) {
-        throw Engine::ArgumentOutOfRangeException("The stage order is empty: no brackets to drop.");
+    if (text.size() < 2) {
+        throw Engine::ArgumentOutOfRangeException(
+            "The stage order '" + text + "' is too short to drop its first and last characters.");
     }
-    std::string inner = text.substr(0, text.size() - 1);
-    if (!inner.empty()) inner.erase(0, 1);
+    const std::string inner = text.substr(1, text.size() - 2);
     std::vector<int> order;
     std::size_t start = 0;
     while (true) {

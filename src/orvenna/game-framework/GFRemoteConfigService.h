@@ -26,7 +26,8 @@ public:
     std::string GetTestString();
     // "[1,2,3]": the first and last characters dropped, whatever they are, and the rest split at
     // every ','. An empty piece or one that is not a decimal integer throws FormatException, a
-    // number beyond 32 bits OverflowException.
+    // number beyond 32 bits OverflowException, a text of fewer than two characters
+    // ArgumentOutOfRangeException.
     std::vector<int> GetStageOrderList();
     static std::vector<int> ParseStageOrder(const std::string& text);
     // Empty while the back-end has none.

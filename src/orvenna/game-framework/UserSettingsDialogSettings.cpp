@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
 #include "engine/scene/RunTitleSettings.h"
 
 namespace Orvenna::GameFramework {
@@ -16,14 +18,26 @@ constexpr std::array<std::string_view, 10> kNames = {
 constexpr std::array<std::string_view, 8> kRowNames = {
     "BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "AdFree", "Footer"};
 
+// The title's list of names under `field`; none when it gives none or gives something else,
+// which is logged with the file and field.
+std::optional<std::vector<std::string>> NameList(std::string_view field) {
+    if (!Engine::HasRunTitleSettings()) return std::nullopt;
+    const auto& settings = Engine::RunTitleSettings();
+    if (!settings.Has(kSettings, field)) return std::nullopt;
+    try {
+        return settings.GetStringList(kSettings, field);
+    } catch (const Engine::LoadException& error) {
+        Engine::Log::Warning(error.what());
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> UserSettingsDialogSettings::EnabledUserSettingsTypes() {
-    if (!Engine::HasRunTitleSettings()) return std::nullopt;
-    const auto& settings = Engine::RunTitleSettings();
-    if (!settings.Has(kSettings, "EnabledUserSettingsTypes")) return std::nullopt;
-    std::vector<std::string> names = settings.GetStringList(kSettings, "EnabledUserSettingsTypes");
-    for (const std::string& name : names) {
+    std::optional<std::vector<std::string>> names = NameList("EnabledUserSettingsTypes");
+    if (!names) return std::nullopt;
+    for (const std::string& name : *names) {
         if (std::ranges::find(kRowNames, name) == kRowNames.end()) return std::nullopt;
     }
     return names;
@@ -41,11 +55,10 @@ std::string_view FooterContentTypeName(FooterContentType type) {
 
 std::optional<std::vector<FooterContentType>>
 UserSettingsDialogSettings::EnabledFooterContentTypes() {
-    if (!Engine::HasRunTitleSettings()) return std::nullopt;
-    const auto& settings = Engine::RunTitleSettings();
-    if (!settings.Has(kSettings, "EnabledFooterContentTypes")) return std::nullopt;
+    const std::optional<std::vector<std::string>> names = NameList("EnabledFooterContentTypes");
+    if (!names) return std::nullopt;
     std::vector<FooterContentType> types;
-    for (const std::string& name : settings.GetStringList(kSettings, "EnabledFooterContentTypes")) {
+    for (const std::string& name : *names) {
         const auto type = ParseFooterContentType(name);
         if (!type) return std::nullopt;
         types.push_back(*type);
@@ -60,7 +73,12 @@ bool UserSettingsDialogSettings::IsFooterContentEnabled(FooterContentType type) 
 
 std::string UserSettingsDialogSettings::CopyrightYear() {
     if (!Engine::HasRunTitleSettings()) return {};
-    return Engine::RunTitleSettings().GetString(kSettings, "CopyrightYear", "");
+    try {
+        return Engine::RunTitleSettings().GetString(kSettings, "CopyrightYear", "");
+    } catch (const Engine::LoadException& error) {
+        Engine::Log::Warning(error.what());
+        return {};
+    }
 }
 
 }  // namespace Orvenna::GameFramework

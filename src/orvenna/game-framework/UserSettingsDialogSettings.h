@@ -30,14 +30,16 @@ class UserSettingsDialogSettings {
 public:
     UserSettingsDialogSettings() = delete;
 
-    // None when the title names no list, or when one of its entries is not an element's name:
-    // then the footer's own content stands.
+    // None when the title names no list, gives something other than a list of names, or names
+    // something that is not an element: then the footer's own content stands. A value of the
+    // wrong kind is logged with the file and field.
     static std::optional<std::vector<FooterContentType>> EnabledFooterContentTypes();
     // The names of the settings rows to build ("BGM", "SE", ...), as the title lists them; none
-    // when it lists none, or when one entry is not a row's name.
+    // when it lists none, gives something other than a list of names, or when one entry is not
+    // a row's name.
     static std::optional<std::vector<std::string>> EnabledUserSettingsTypes();
     static bool IsFooterContentEnabled(FooterContentType type);
-    // Empty when the title gives none.
+    // Empty when the title gives none, or gives something other than a text.
     static std::string CopyrightYear();
 };
 

@@ -10,16 +10,20 @@
 #include "orvenna/game-framework/GFAddressRegistryService.h"
 #include "orvenna/game-framework/GFAppIconTextureLoader.h"
 #include "orvenna/game-framework/GFSpriteAtlasService.h"
+#include "orvenna/game-framework/membership/AgreementService.h"
+#include "orvenna/game-framework/review/ReviewService.h"
 #include "orvenna/view/ui/ISpriteAtlasLoader.h"
 #include "orvenna/view/ui/SpriteAtlasService.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/engine/TestRuntime.h"
 
 using Orvenna::Base::Service::ServiceLocator;
+using Orvenna::GameFramework::AgreementService;
 using Orvenna::GameFramework::AppUpdateService;
 using Orvenna::GameFramework::GFAddressRegistryService;
 using Orvenna::GameFramework::GFAppIconTextureLoader;
 using Orvenna::GameFramework::GFSpriteAtlasService;
+using Orvenna::GameFramework::Review::ReviewService;
 using Orvenna::View::UI::DefaultSpriteAtlasLoader;
 using Orvenna::View::UI::SpriteAtlasService;
 using ::testing::UnorderedElementsAre;
@@ -89,6 +93,10 @@ TEST_F(RegistriesTest, TheFrameworkKeysLoadFromThePackagesAndOtherKeysUnderTheir
     EXPECT_EQ(Resolved("Other"), "Other");
     EXPECT_EQ(registry->AppIconTextureAddress(), "System/Textures/AppIcon");
     EXPECT_EQ(ServiceLocator::Get<AppUpdateService>()->AssetsLoader()->IconTextureAddress(),
+              "System/Textures/AppIcon");
+    EXPECT_EQ(ServiceLocator::Get<AgreementService>()->AppIconTextureAddress(),
+              "System/Textures/AppIcon");
+    EXPECT_EQ(ServiceLocator::Get<ReviewService>()->AppIconTextureAddress(),
               "System/Textures/AppIcon");
 
     auto preload = framework->PreloadAtlasesAsync();

@@ -34,11 +34,16 @@ TEST(StageOrderTest, TheBracketsGoWhateverTheyAreAndEveryPieceMustBeANumber) {
     for (const Case& c : cases) {
         EXPECT_EQ(GFRemoteConfigService::ParseStageOrder(c.text), c.order) << c.text;
     }
-    for (const char* bad : {"1,2,3", "[]", "[1,,2]", "[1,x]", "["}) {
+    for (const char* bad : {"1,2,3", "[]", "[1,,2]", "[1,x]"}) {
         EXPECT_THROW(GFRemoteConfigService::ParseStageOrder(bad), Engine::FormatException) << bad;
     }
     EXPECT_THROW(GFRemoteConfigService::ParseStageOrder("[4294967296]"), Engine::OverflowException);
-    EXPECT_THROW(GFRemoteConfigService::ParseStageOrder(""), Engine::ArgumentOutOfRangeException);
+    // Too short to lose both ends.
+    for (const char* shortText : {"", "["}) {
+        EXPECT_THROW(GFRemoteConfigService::ParseStageOrder(shortText),
+                     Engine::ArgumentOutOfRangeException)
+            << shortText;
+    }
 }
 
 // The remote stand-in serves the run's remote.json.

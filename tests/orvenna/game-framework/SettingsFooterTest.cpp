@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/reactive/MessageBroker.h"
 #include "engine/scene/RunTitleSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "orvenna/base/ApplicationService.h"
 #include "orvenna/game-framework/presets/FooterContent.h"
+#include "orvenna/game-framework/presets/LanguageChanged.h"
 #include "orvenna/privacy/view/PrivacySettingsDialog.h"
 #include "support/orvenna/LocalizedDialogFixture.h"
 
@@ -79,6 +82,9 @@ TEST_F(SettingsFooterTest, TheTitleListAndTheDevicesCountryPickTheElements) {
         {R"("EnabledFooterContentTypes": ["Copyright", "Nonsense"])", "US",
          top + "TermsOfServiceButton PrivacyPolicyButton CustomerSupportButton Copyright "
                "AppVersion PrivacySettingsButton accounts terms"},
+        {R"("EnabledFooterContentTypes": "Copyright")", "US",
+         top + "TermsOfServiceButton PrivacyPolicyButton CustomerSupportButton Copyright "
+               "AppVersion PrivacySettingsButton accounts terms"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members + " in " + c.country);
@@ -97,6 +103,7 @@ TEST_F(SettingsFooterTest, TheCopyrightAndVersionLinesAreFilledIn) {
         {kTitleList, "\u00a9 2021 Rovlet Works. All rights reserved."},
         {R"("CopyrightYear": "21")", "\u00a9 21 Rovlet Works. All rights reserved."},
         {R"("EnabledFooterContentTypes": ["Copyright"])", ""},
+        {R"("CopyrightYear": 2021)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);
@@ -142,6 +149,25 @@ TEST_F(SettingsFooterTest, TheLegalButtonsTakeTheWidthOfTheLongestShownCaption) 
     EXPECT_THAT(ClippedTexts(footer.Owner(),
                              dynamic_cast<Engine::LayoutRect&>(rootCanvas->Owner().GetTransform())),
                 IsEmpty());
+}
+
+TEST_F(SettingsFooterTest, TheLegalButtonsAreLaidOutAgainAfterALanguageChange) {
+    FooterContent& footer = MakeFooter(kTitleList, "US");
+    auto* grid = Find(footer.Owner(), "Terms")->GetComponent<Engine::GridLayoutGroup>();
+    RunFor(0.2);
+    const float before = grid->cellSize.x;
+    UseLanguage("ja");
+    Engine::MessageBroker::Default().Publish(Orvenna::GameFramework::Presets::LanguageChanged{});
+    Frame();
+    Frame();
+    EXPECT_NE(grid->cellSize.x, before) << "the captions have other widths in Japanese";
+    for (const char* name : {"TermsOfServiceButton", "PrivacyPolicyButton"}) {
+        SCOPED_TRACE(name);
+        auto& button = dynamic_cast<Engine::LayoutRect&>(
+            Find(footer.Owner(), std::string("Terms/") + name)->GetTransform());
+        EXPECT_FLOAT_EQ(button.Rect().width, grid->cellSize.x)
+            << "each button takes the measured width at once";
+    }
 }
 
 TEST_F(SettingsFooterTest, TheAccountAndTermsButtonsOpenTheirPages) {

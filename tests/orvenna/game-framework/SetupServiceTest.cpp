@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/async/Tasks.h"
 #include "engine/core/Exception.h"
 #include "engine/scene/RunTitleSettings.h"
 #include "orvenna/av/AudioService.h"
@@ -15,6 +18,7 @@
 #include "orvenna/privacy/GDPRService.h"
 #include "orvenna/privacy/view/GDPRDialog.h"
 #include "orvenna/settings/SettingsService.h"
+#include "orvenna/view/ui/DialogService.h"
 #include "orvenna/view/ui/MessageDialog.h"
 #include "orvenna/view/ui/ScrollableMessageDialog.h"
 #include "support/orvenna/LocalizedDialogFixture.h"
@@ -90,6 +94,20 @@ protected:
     GFSetupService* setup = nullptr;
 };
 
+// A dialog loader whose every load fails, at once or a frame later.
+struct BrokenDialogLoader final : Orvenna::View::UI::IDialogLoader {
+    BrokenDialogLoader(int& loads, bool atOnce) : loads(&loads), atOnce(atOnce) {}
+    Engine::Task<Engine::Handle<Orvenna::View::UI::DialogBase>> LoadDialogAsync(
+        std::string, Engine::Scene*, Engine::CancellationToken) override {
+        ++*loads;
+        if (!atOnce) co_await Engine::Tasks::NextFrame();
+        throw Engine::InvalidOperationException("The dialog master is broken.");
+    }
+    void DestroyDialog(Orvenna::View::UI::DialogBase&) override {}
+    int* loads;
+    bool atOnce;
+};
+
 TEST(GFOVExceptionHandlerTest, TagsGoWithTheWhiteSpaceAfterThemLineByLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"[app] Stage data missing", "Stage data missing"},
@@ -161,6 +179,30 @@ TEST_F(SetupServiceTest, TheDebugHandlerShowsEachNewExceptionOnceAsAnErrorDialog
     EXPECT_FALSE(handler->InternalHandleException(failure, false)) << "handled before";
     RunFor(1);
     EXPECT_EQ(Open<MessageDialog>(), nullptr);
+}
+
+TEST_F(SetupServiceTest, AnErrorDialogThatCannotOpenIsReportedOnceAndOpensNoOther) {
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "failing at once" : "failing a frame later");
+        int loads = 0;
+        ServiceLocator::Get<Orvenna::View::UI::DialogService>()->Initialize(
+            std::make_shared<BrokenDialogLoader>(loads, atOnce));
+        auto handler = std::make_shared<GFOVExceptionHandler>();
+        OVException::SetHandler(handler);
+        const std::size_t errorsBefore = run.Rig().Errors().size();
+        EXPECT_TRUE(handler->InternalHandleException(
+            std::make_exception_ptr(GFException("Stage data missing")), false));
+        RunFor(1);
+        EXPECT_EQ(loads, 1) << "the failed error dialog is not answered by another";
+        const auto& errors = run.Rig().Errors();
+        EXPECT_EQ(
+            std::count_if(errors.begin() + static_cast<std::ptrdiff_t>(errorsBefore), errors.end(),
+                          [](const std::string& line) {
+                              return line.find("The dialog master is broken.") != std::string::npos;
+                          }),
+            1)
+            << "the dialog's failure is still reported";
+    }
 }
 
 TEST_F(SetupServiceTest, AFailingStepEndsTheBootstrapBeforeTheStepsAfterIt) {

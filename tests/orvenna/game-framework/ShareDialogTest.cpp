@@ -12,6 +12,8 @@
 #include "orvenna/base/NativeService.h"
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/game-framework/presets/ShareDialog.h"
+#include "orvenna/localize/LanguageService.h"
+#include "orvenna/view/ui/MessageDialog.h"
 #include "support/orvenna/LocalizedDialogFixture.h"
 
 using Orvenna::Base::Service::ServiceLocator;
@@ -96,6 +98,33 @@ TEST_F(ShareDialogTest, OnlyTheSystemSheetShares) {
     RunFor(1);
     ASSERT_EQ(shared.size(), 2u);
     EXPECT_EQ(shared[1].text, "") << "no tag for an empty hash tag";
+}
+
+// A share that does not go through the system sheet reports no share type, so the title's table
+// answers it under None, in the current language.
+TEST_F(ShareDialogTest, ATitlesResultMessageFollowsAShareThatDidNotGoThrough) {
+    using Orvenna::GameFramework::ShareDialogConstants;
+    using Orvenna::Localize::LanguageType;
+    auto& table = ShareDialogConstants::ShareResultMessages();
+    const LanguageType language =
+        ServiceLocator::Get<Orvenna::Localize::LanguageService>()->GetLanguage();
+    ASSERT_NE(language, LanguageType::JAPANESE);
+    table = {{{ShareType::None}, LanguageType::JAPANESE, "未共有", "共有できませんでした。"},
+             {{ShareType::None}, language, "Not shared", "Use the share sheet instead."}};
+    auto dialog = Load<ShareDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->SetShareMessage(ShareMessage("Best lap", "", "", ""));
+    dialog->SetShareButtons({ShareType::Twitter});
+    dialog->Show();
+    RunFor(1);
+    dialog->GetShareButtonGroup()->ShareButtons().at(0).button->OnClick().Emit();
+    RunFor(1);
+    auto* message = Open<Orvenna::View::UI::MessageDialog>();
+    table.clear();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->RawTitle(), "Not shared");
+    EXPECT_EQ(message->RawMessage(), "Use the share sheet instead.");
+    EXPECT_THAT(shared, IsEmpty());
 }
 
 TEST_F(ShareDialogTest, EachPictureFitsTheTemplatesFrame) {

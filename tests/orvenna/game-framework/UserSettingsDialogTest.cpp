@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/reactive/MessageBroker.h"
 #include "engine/scene/RunTitleSettings.h"
@@ -17,9 +18,23 @@
 #include "orvenna/game-framework/presets/UserSettingsDialog.h"
 #include "orvenna/localize/LocaleService.h"
 #include "orvenna/localize/view/Pickers.h"
+#include "orvenna/view/ui/MessageDialog.h"
 #include "orvenna/view/ui/TableView.h"
 #include "orvenna/view/ui/ToggleButton.h"
 #include "support/orvenna/LocalizedDialogFixture.h"
+
+// A title's own row: it opens a message dialog as its child.
+namespace TitleRows {
+class MessageRow : public Orvenna::GameFramework::Presets::SettingsCellContent {
+public:
+    void SetKey(std::string key) { entryKey_ = std::move(key); }
+    void OpenMessage() {
+        ShowDialog<Orvenna::View::UI::MessageDialog>([this] { ++closedCalls; });
+    }
+    int closedCalls = 0;
+};
+}  // namespace TitleRows
+ENGINE_REGISTER_COMPONENT(TitleRows::MessageRow);
 
 using Orvenna::Base::Service::ServiceLocator;
 using Orvenna::GameFramework::Presets::SettingsCellContent;
@@ -62,6 +77,15 @@ protected:
     }
 };
 
+Engine::Task<Engine::Handle<UserSettingsDialog>> LoadWithRows(
+    std::vector<TitleRows::MessageRow*> rows) {
+    Engine::Handle<UserSettingsDialog> dialog =
+        co_await Testing::Dialogs().LoadDialogAsync<UserSettingsDialog>();
+    if (dialog)
+        for (TitleRows::MessageRow* row : rows) dialog->AddSetting(*row);
+    co_return dialog;
+}
+
 }  // namespace
 
 TEST_F(UserSettingsDialogTest, TheTitlesListPicksTheRowsInTemplateOrder) {
@@ -76,6 +100,9 @@ TEST_F(UserSettingsDialogTest, TheTitlesListPicksTheRowsInTemplateOrder) {
          {"BGM", "SE", "Vibrate", "PushNotifications", "Language", "Locale", "Footer"}},
         {R"(["Footer", "Vibrate", "BGM", "AdFree"])", {"BGM", "Vibrate", "Footer"}},
         {R"(["BGM", "Nonsense"])", {}},
+        // Not a list of names: no row either, and no failure.
+        {R"("BGM")", {}},
+        {R"([1, 2])", {}},
     };
     UseLanguage("en");
     for (const Case& c : cases) {
@@ -219,4 +246,50 @@ TEST_F(UserSettingsDialogTest, TheBodyIsFittedToTheScreen) {
     ASSERT_LT(expected.x, frame.x) << "the screen is narrower than the frame";
     EXPECT_FLOAT_EQ(dialog.Body()->Rect().width, expected.x);
     EXPECT_FLOAT_EQ(dialog.Body()->Rect().height, expected.y);
+}
+
+TEST_F(UserSettingsDialogTest, TitleRowsStandAboveTheFooterAndReportTheDialogsTheyOpen) {
+    UseLanguage("en");
+    UseRows(R"(["BGM", "Footer"])");
+    std::vector<TitleRows::MessageRow*> rows;
+    for (const char* key : {"First", "Second"}) {
+        Engine::SceneObject& object = Engine::SceneObject::CreateWith<Engine::LayoutRect>(
+            key, &rootCanvas->Owner().GetTransform());
+        dynamic_cast<Engine::LayoutRect&>(object.GetTransform()).SetSizeDelta({600, 90});
+        auto& row = object.AddComponent<TitleRows::MessageRow>();
+        row.SetKey(key);
+        rows.push_back(&row);
+    }
+    // As a caller of the dialog flow does: the rows go in as soon as the dialog is there.
+    auto load = LoadWithRows(rows);
+    Await(load);
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    Engine::Handle<UserSettingsDialog> dialog = load.Result();
+    ASSERT_TRUE(dialog);
+    std::vector<Orvenna::View::UI::Dialog*> shown, closed;
+    auto onShown = dialog->OnChildDialogShownAsObservable().Subscribe(
+        [&shown](Orvenna::View::UI::Dialog* child) { shown.push_back(child); });
+    auto onClosed = dialog->OnChildDialogClosedAsObservable().Subscribe(
+        [&closed](Orvenna::View::UI::Dialog* child) { closed.push_back(child); });
+    dialog->Show();
+    RunFor(1);
+    EXPECT_THAT(Keys(*dialog), ElementsAre("BGM", "First", "Second", "Footer"));
+
+    auto* table =
+        Testing::Find(dialog->Owner(), "Body/Table")->GetComponent<Orvenna::View::UI::TableView>();
+    auto* copy = table->GetCellAtIndex(2)->Owner().GetComponentInChildren<TitleRows::MessageRow>();
+    ASSERT_NE(copy, nullptr) << "each cell holds a copy of its row";
+    copy->OpenMessage();
+    RunFor(1);
+    auto* message = Open<Orvenna::View::UI::MessageDialog>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_THAT(shown, ElementsAre(message));
+    EXPECT_THAT(closed, IsEmpty());
+    copy->OpenMessage();
+    RunFor(1);
+    EXPECT_EQ(shown.size(), 1u) << "a dialog already open is not opened twice";
+    message->Close();
+    RunFor(1);
+    EXPECT_THAT(closed, ElementsAre(message));
+    EXPECT_EQ(copy->closedCalls, 1);
 }

@@ -33,6 +33,8 @@ public:
         return specifiedCommercialTransactionActUrl_;
     }
 
+    // Whether the agreement is stored.
+    bool GetState();
     bool Canceled() const override { return canceled_; }
     void SetCanceled(bool canceled) override { canceled_ = canceled; }
     bool Needed() override { return !GetState(); }
@@ -48,8 +50,6 @@ public:
     void OpenPrivacyPolicyPage();
 
 private:
-    bool GetState();
-
     std::string appIconTextureAddress_;
     bool canceled_ = false;
     TermsOfUseSettings termsOfUseSettings_;

@@ -8,13 +8,11 @@ ENGINE_REGISTER_COMPONENT(Orvenna::GameFramework::Presets::BGMSetting);
 
 namespace Orvenna::GameFramework::Presets {
 
-void BGMSetting::SetDefaultAsFloat(float /*defaultValue*/) {
-    SetIsOn(RequireService<AV::AudioSettingsService>().GetBGMVolume() > 0);
+float BGMSetting::StoredVolume() {
+    return RequireService<AV::AudioSettingsService>().GetBGMVolume();
 }
 
-void BGMSetting::OnToggled(bool enabled) {
-    SettingsToggleContent::OnToggled(enabled);
-    const float volume = enabled ? VolumeDefault : 0.0f;
+void BGMSetting::ApplyVolume(float volume) {
     RequireService<AV::AudioService>().SetBGMVolume(volume);
     RequireService<AV::AudioSettingsService>().SetBGMVolume(volume);
 }

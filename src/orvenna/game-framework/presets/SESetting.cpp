@@ -8,13 +8,11 @@ ENGINE_REGISTER_COMPONENT(Orvenna::GameFramework::Presets::SESetting);
 
 namespace Orvenna::GameFramework::Presets {
 
-void SESetting::SetDefaultAsFloat(float /*defaultValue*/) {
-    SetIsOn(RequireService<AV::AudioSettingsService>().GetSEVolume() > 0);
+float SESetting::StoredVolume() {
+    return RequireService<AV::AudioSettingsService>().GetSEVolume();
 }
 
-void SESetting::OnToggled(bool enabled) {
-    SettingsToggleContent::OnToggled(enabled);
-    const float volume = enabled ? VolumeDefault : 0.0f;
+void SESetting::ApplyVolume(float volume) {
     RequireService<AV::AudioService>().SetSEVolume(volume);
     RequireService<AV::AudioSettingsService>().SetSeVolume(volume);
 }

@@ -15,12 +15,6 @@ void SettingsButtonContent::OnDestroy() {
     if (Engine::Button* button = button_.Get()) button->OnClick().Unsubscribe(listener_);
 }
 
-void SettingsButtonContent::TrackClose(View::UI::Dialog& dialog, std::function<void()> onClose) {
-    dialog.OnClosedAsObservable()
-        .Subscribe([onClose](const Engine::Handle<View::UI::Dialog>&) { onClose(); })
-        .AddTo(*this);
-}
-
 void SettingsButtonContent::OnImplemented(View::UI::TableViewCell& cell,
                                           UserSettingsContent& content) {
     SettingsCellContent::OnImplemented(cell, content);

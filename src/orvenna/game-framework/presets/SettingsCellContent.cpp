@@ -15,4 +15,10 @@ void SettingsCellContent::OnImplemented(View::UI::TableViewCell& /*cell*/,
         .AddTo(*this);
 }
 
+void SettingsCellContent::TrackClose(View::UI::Dialog& dialog, std::function<void()> onClose) {
+    dialog.OnClosedAsObservable()
+        .Subscribe([onClose](const Engine::Handle<View::UI::Dialog>&) { onClose(); })
+        .AddTo(*this);
+}
+
 }  // namespace Orvenna::GameFramework::Presets

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "engine/async/Task.h"
 #include "engine/reactive/Observable.h"
 #include "engine/reactive/Subject.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "orvenna/game-framework/RequireService.h"
 #include "orvenna/settings/SettingsKey.h"
+#include "orvenna/view/ui/Dialog.h"
+#include "orvenna/view/ui/DialogService.h"
 
 namespace Orvenna::View::UI {
-class Dialog;
 class TableViewCell;
 }  // namespace Orvenna::View::UI
 
@@ -48,11 +53,36 @@ protected:
     virtual void OnCreated() {}
     virtual void OnStarted() {}
 
+    // Loads and shows a dialog of class T, without waiting, and reports it as this row's child
+    // dialog; `onClosed` runs when it starts to close, for as long as this row lives. A dialog
+    // that cannot be had (already open, not listed) is not shown.
+    template <class T>
+    void ShowDialog(std::function<void()> onClosed = {}) {
+        ShowDialogAsync<T>(std::move(onClosed)).Forget();
+    }
+
     std::string entryKey_;
     std::optional<Settings::SettingsKey> settingKey_;
     bool isEnabled_ = true;
     Engine::Subject<View::UI::Dialog*> onChildDialogShown_;
     Engine::Subject<View::UI::Dialog*> onChildDialogClosed_;
+
+private:
+    template <class T>
+    Engine::Task<> ShowDialogAsync(std::function<void()> onClosed) {
+        Engine::Handle<T> loaded =
+            co_await RequireService<View::UI::DialogService>().template LoadDialogAsync<T>();
+        T* dialog = loaded.Get();
+        if (!dialog) co_return;
+        Engine::Handle<SettingsCellContent> self(*this);
+        TrackClose(*dialog, [self, onClosed, dialog] {
+            if (onClosed) onClosed();
+            if (SettingsCellContent* row = self.Get()) row->NotifyChildDialogClosed(dialog);
+        });
+        dialog->Show();
+        onChildDialogShown_.OnNext(dialog);
+    }
+    void TrackClose(View::UI::Dialog& dialog, std::function<void()> onClose);
 };
 
 }  // namespace Orvenna::GameFramework::Presets

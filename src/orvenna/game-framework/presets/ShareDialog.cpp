@@ -42,7 +42,7 @@ Engine::Task<> ShareDialog::OnSelected(ShareDialogConstants::ShareType type) {
         if (result.IsSucceed()) co_return;
         auto& languages = RequireService<Localize::LanguageService>();
         co_await ShowResultMessageDialog(
-            ShareResultMessages::GetShareResultMessage(languages.GetLanguage(), result), ct);
+            ShareDialogConstants::GetShareResultMessage(languages.GetLanguage(), result), ct);
     } catch (const Engine::OperationCanceledException&) {
     }
 }

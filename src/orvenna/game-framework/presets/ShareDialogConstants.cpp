@@ -2,14 +2,14 @@
 
 namespace Orvenna::GameFramework {
 
-std::vector<ShareResultMessage>& ShareResultMessages::All() {
+std::vector<ShareResultMessage>& ShareDialogConstants::ShareResultMessages() {
     static std::vector<ShareResultMessage> messages;
     return messages;
 }
 
-ShareResultMessage ShareResultMessages::GetShareResultMessage(Localize::LanguageType language,
-                                                              const ShareResult& result) {
-    for (const ShareResultMessage& entry : All())
+ShareResultMessage ShareDialogConstants::GetShareResultMessage(Localize::LanguageType language,
+                                                               const ShareResult& result) {
+    for (const ShareResultMessage& entry : ShareResultMessages())
         if (entry.languageType == language && entry.shareResult.shareType == result.shareType)
             return entry;
     return {};

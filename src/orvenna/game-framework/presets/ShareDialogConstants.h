@@ -7,6 +7,9 @@
 
 namespace Orvenna::GameFramework {
 
+struct ShareResult;
+struct ShareResultMessage;
+
 class ShareDialogConstants {
 public:
     enum class ShareType {
@@ -17,6 +20,13 @@ public:
         Weibo = 4,
         Other = 5
     };
+
+    // The title's result messages, shown after a share that did not go through the system sheet;
+    // this title has none.
+    static std::vector<ShareResultMessage>& ShareResultMessages();
+    // The first entry for the language and the result's share type; an empty message when none.
+    static ShareResultMessage GetShareResultMessage(Localize::LanguageType language,
+                                                    const ShareResult& result);
 };
 
 // What one share button brought: only the system share sheet (Other) counts as shared.
@@ -57,17 +67,6 @@ private:
     std::string imageFilePath_;
     std::string hashTag_;
     std::string url_;
-};
-
-// The result messages of the title; this one has none.
-class ShareResultMessages {
-public:
-    ShareResultMessages() = delete;
-
-    static std::vector<ShareResultMessage>& All();
-    // The first entry for the language and the result's share type; an empty message when none.
-    static ShareResultMessage GetShareResultMessage(Localize::LanguageType language,
-                                                    const ShareResult& result);
 };
 
 }  // namespace Orvenna::GameFramework
