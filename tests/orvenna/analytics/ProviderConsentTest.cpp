@@ -108,6 +108,30 @@ TEST_F(ProviderConsentTest, NothingStartsOrSendsBeforeTheAnswerThenDecisionConne
     }
     EXPECT_EQ(ServiceLocator::Get<Adjust::AdjustService>()->EventToken("play_start_007"),
               "token-play_start_007");
+
+    // The token table: 53 rows in key order, each key named as its event.
+    using AdjustKey = Adjust::AdjustSettings::AdjustEventKey;
+    const auto rows = Adjust::AdjustSettings::AdjustEvents();
+    ASSERT_EQ(rows.size(), 53u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(rows[i].first), i);
+    }
+    const std::pair<AdjustKey, const char*> names[] = {
+        {AdjustKey::tutorial_start, "tutorial_start"},
+        {AdjustKey::play_start_001, "play_start_001"},
+        {AdjustKey::play_start_020, "play_start_020"},
+        {AdjustKey::play_complete_001, "play_complete_001"},
+        {AdjustKey::ad, "ad"},
+        {AdjustKey::ad_interstitial_next, "ad_interstitial_next"},
+        {AdjustKey::ad_rewarded_video_reward05, "ad_rewarded_video_reward05"},
+        {static_cast<AdjustKey>(53), "53"},
+    };
+    for (const auto& [key, name] : names) EXPECT_EQ(Adjust::AdjustSettings::KeyName(key), name);
+    EXPECT_EQ(static_cast<int>(AdjustKey::play_complete_001), 22);
+    EXPECT_EQ(static_cast<int>(AdjustKey::ad), 42);
+    EXPECT_EQ(rows[static_cast<std::size_t>(AdjustKey::play_start_007)].second,
+              "token-play_start_007");
+    EXPECT_EQ(rows[static_cast<std::size_t>(AdjustKey::ad)].second, "");  // not in the settings
 }
 
 TEST_F(ProviderConsentTest, RefusalIsToldFirstAndEventsStillFlow) {
