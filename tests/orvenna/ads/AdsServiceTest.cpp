@@ -98,6 +98,12 @@ protected:
 TEST_F(AdsServiceTest, InterstitialWaitsForTheIntervalThenShowsWithItsEventsInOrder) {
     Start();
     run.Rig().RunFor(2);  // started, set up, loaded
+    // A release build: no "Ads" page and no overlay, even once the debug canvas exists.
+    auto* menus = ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
+    menus->ApplyCanvasSettings();
+    run.Rig().Frame();
+    EXPECT_THAT(menus->GetDebugMenuNames(), Not(Contains("Ads")));
+    EXPECT_EQ(ads->AdStatesDisplayObject(), nullptr);
     EXPECT_EQ(ads->InterstitialAdState(), Ads::AdState::Ready);
     const auto before = JournalSize();
     EXPECT_FALSE(Await(ads->ShowInterstitialAdIfPossible("debug", false)));
