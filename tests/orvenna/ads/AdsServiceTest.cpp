@@ -223,6 +223,40 @@ TEST_F(AdsServiceTest, RevenueConsentBannerAndKeyRedaction) {
     }
 }
 
+TEST_F(AdsServiceTest, AShownBannerRefreshesItselfUntilHidden) {
+    Start();
+    run.Rig().RunFor(2);  // the banner is set up and loaded, not shown
+    auto revenues = [&] {
+        const auto adjust = Calls(run.ServiceLines(), "adjust");
+        return std::count_if(adjust.begin(), adjust.end(), [](const std::string& call) {
+            return call.find(R"(trackAdRevenue ["applovin_max_sdk")") == 0;
+        });
+    };
+    ads->ShowBannerAd();
+    run.Rig().RunFor(29);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Loading);  // until the next load
+    EXPECT_EQ(revenues(), 1);
+    run.Rig().RunFor(1.5);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Ready);  // the first refresh
+    EXPECT_EQ(revenues(), 2);
+    run.Rig().RunFor(28.5);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Ready);
+    run.Rig().RunFor(1);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Loading);  // a refresh while ready blinks
+    run.Rig().RunFor(1);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Ready);
+    EXPECT_EQ(revenues(), 3);
+
+    ads->HideBannerAd();
+    run.Rig().RunFor(90);
+    EXPECT_EQ(revenues(), 3) << "a hidden banner neither refreshes nor pays";
+    ads->ShowBannerAd();
+    ads->HideBannerAd();
+    ads->ShowBannerAd();  // one refresh chain for the latest show only
+    run.Rig().RunFor(31);
+    EXPECT_EQ(revenues(), 5);
+}
+
 TEST_F(AdsServiceTest, TheOverlayColoursTheStatesAndATapOpensTheDiagnosticScreen) {
     Start(true);
     auto* menus = ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
