@@ -1,10 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
+#include "engine/core/Guarded.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "orvenna/adjust/AdjustService.h"
 #include "orvenna/analytics/AnalyticsService.h"
+#include "orvenna/base/Debug.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/base/debug-menu/DebugMenuService.h"
 #include "orvenna/firebase/FirebaseAnalyticsService.h"
 #include "orvenna/firebase/FirebaseMessagingService.h"
 #include "orvenna/game-analytics/GameAnalyticsService.h"
@@ -214,6 +221,49 @@ TEST_F(ProviderConsentTest, CrashReportingStartsOnceWithTagsAndCancelsWhenDestro
     EXPECT_THAT(Of("sentry").back(),
                 HasSubstr(R"("app.identifier=com.example.test,app.product_name=Test")"));
     EXPECT_EQ(Of("sentry").size(), 2u);
+}
+
+TEST(SentryServiceTest, OnceStartedItReportsTheLogsErrorsWithItsTags) {
+    Testing::TemporaryFolder folder;
+    Testing::FrameworkRun run{folder.Path(), kSettings};
+    Testing::TestConsentGate gate{kSettings};
+    Debug::SetDebugBuild(true);
+    gate.Install();
+    ServiceLocator::Get<Sentry::SentryService>()->InitializeAsync("", true).Forget();
+    Engine::Log::Error("before the start: not reported");
+    gate.Answer(true);
+    run.Rig().Frame();
+    auto reports = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : Calls(run.ServiceLines(), "sentry")) {
+            if (call.rfind("CaptureMessage", 0) == 0) out.push_back(call);
+        }
+        return out;
+    };
+    EXPECT_THAT(reports(), IsEmpty());
+
+    // The debug page's test error, through the engine's guarded call as a button click runs it.
+    auto& menus = *ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
+    const auto names = menus.GetDebugMenuNames();
+    const auto page = std::find(names.begin(), names.end(), "Sentry");
+    ASSERT_NE(page, names.end());
+    auto& items = *menus.GetDebugMenuItems(static_cast<int>(page - names.begin()));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->Name(), "Throw SentryTestException");
+    Engine::RunGuarded([&] { items[0]->Activate(false); });
+    std::thread([] { Engine::Log::Error("a worker failed\nwith details"); }).join();
+    EXPECT_THAT(reports(), IsEmpty()) << "reported at the frame's end";
+    run.Rig().Frame();
+    const auto sent = reports();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_THAT(sent[0], HasSubstr("SentryTestException"));
+    EXPECT_THAT(sent[1], HasSubstr(R"(["a worker failed","app.identifier=com.example.test)"));
+
+    Engine::SceneObject::Destroy(ServiceLocator::Get<Sentry::SentryService>()->Owner());
+    run.Rig().Frame();
+    Engine::Log::Error("after the service is gone");
+    run.Rig().Frames(2);
+    EXPECT_EQ(reports().size(), 2u);
 }
 
 TEST(SentryServiceTest, ALazyStartCancelledByDestructionFailsAndStartsNothing) {
