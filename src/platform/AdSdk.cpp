@@ -15,6 +15,8 @@ constexpr int kLoadFrames = 30;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kImpressionRevenue = 0.0012;
 constexpr std::string_view kNetwork = "Desktop Placeholder";
+// How often a shown banner loads a new ad, as the mediation's automatic refresh does.
+constexpr double kBannerRefreshSeconds = 30;
 
 int FramesOf(double seconds) {
     return std::max(1, static_cast<int>(seconds / kFrameSeconds));
@@ -62,13 +64,26 @@ void DesktopAdSdk::ShowBanner(const std::string& unit) {
     if (bannerShown_) return;
     bannerShown_ = true;
     placeholders_.ShowBanner(unit);
+    const int showing = ++bannerShowing_;
     Later(
-        [this, unit] {
-            if (!bannerShown_) return;
+        [this, unit, showing] {
+            if (!bannerShown_ || showing != bannerShowing_) return;
             Raise(callbacks_.banner.revenuePaid,
                   AdInfo{unit, std::string(kNetwork), "default", kImpressionRevenue});
         },
         1);
+    RefreshBanner(unit, showing);
+}
+void DesktopAdSdk::RefreshBanner(const std::string& unit, int showing) {
+    Later(
+        [this, unit, showing] {
+            if (!bannerShown_ || showing != bannerShowing_) return;  // hidden since
+            Raise(callbacks_.banner.loaded, unit);
+            Raise(callbacks_.banner.revenuePaid,
+                  AdInfo{unit, std::string(kNetwork), "default", kImpressionRevenue});
+            RefreshBanner(unit, showing);
+        },
+        FramesOf(kBannerRefreshSeconds));
 }
 void DesktopAdSdk::HideBanner(const std::string& unit) {
     RunServiceLog().Write(kSdk, "HideBanner", {unit});

@@ -63,7 +63,7 @@ public:
 // answered on later frames. It draws plainly marked placeholders: the banner strip, a full-screen
 // panel that stays until its Close button is tapped (a rewarded video earns its reward when it
 // was up for the stand-in's rewarded length), and the diagnostic screen. Each shown ad pays a
-// made-up revenue.
+// made-up revenue; a shown banner loads a new ad, and pays again, every 30 s of frames.
 class DesktopAdSdk final : public AdSdk {
 public:
     AdSdkCallbacks& Callbacks() override { return callbacks_; }
@@ -93,6 +93,8 @@ private:
     void Load(AdSdkCallbacks::Unit& callbacks, const std::string& unit, bool& ready);
     void Show(AdSdkCallbacks::Unit& callbacks, const std::string& unit,
               const std::string& placement, bool& ready, bool rewarded);
+    // The next automatic refresh of the banner shown as the `showing`th time.
+    void RefreshBanner(const std::string& unit, int showing);
 
     AdSdkCallbacks callbacks_;
     AdPlaceholders placeholders_;
@@ -100,6 +102,7 @@ private:
     bool interstitialReady_ = false;
     bool rewardedReady_ = false;
     bool bannerShown_ = false;
+    int bannerShowing_ = 0;  // counts the shows; a refresh of an earlier one is dropped
 };
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,16 +36,30 @@ public:
 };
 
 // The desktop's: "sentry" lines; the DSN is written redacted, and an event is recorded with its
-// tags after the before-send callback, never sent.
+// tags after the before-send callback, never sent. Once started it reports, as the SDK does by
+// itself, every exception and error written to the engine's log: the first line of each, at the
+// end of the frame it was written in (from any thread), at most kMaxEventsPerFrame a frame.
 class DesktopSentrySdk final : public SentrySdk {
 public:
+    static constexpr std::size_t kMaxEventsPerFrame = 16;
+
+    DesktopSentrySdk() = default;
+    DesktopSentrySdk(const DesktopSentrySdk&) = delete;
+    DesktopSentrySdk& operator=(const DesktopSentrySdk&) = delete;
+    ~DesktopSentrySdk() override;
+
     void Init(const SentryOptions& options) override;
     bool IsEnabled() const override { return enabled_; }
     void CaptureMessage(const std::string& message) override;
 
 private:
+    struct Captured;
+    void Listen();
+
     SentryOptions options_;
     bool enabled_ = false;
+    std::shared_ptr<Captured> captured_;
+    int listener_ = 0;
 };
 
 }  // namespace Platform

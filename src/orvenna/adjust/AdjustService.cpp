@@ -21,7 +21,7 @@ const Analytics::AnalyticsEventFilter& AnalyticsEventFilterSettings::Filter() {
     return filter;
 }
 
-const std::vector<std::string>& AdjustSettings::AdjustEventNames() {
+std::string AdjustSettings::KeyName(AdjustEventKey key) {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> rows{"tutorial_start", "tutorial_complete"};
         for (const char* kind : {"play_start", "play_complete"}) {
@@ -38,14 +38,26 @@ const std::vector<std::string>& AdjustSettings::AdjustEventNames() {
         }
         return rows;
     }();
-    return names;
+    const auto index = static_cast<std::int32_t>(key);
+    if (index < 0 || index >= kKeyCount) return std::to_string(index);
+    return names[static_cast<std::size_t>(index)];
+}
+
+std::vector<std::pair<AdjustSettings::AdjustEventKey, std::string>> AdjustSettings::AdjustEvents() {
+    std::vector<std::pair<AdjustEventKey, std::string>> rows;
+    rows.reserve(kKeyCount);
+    for (int i = 0; i < kKeyCount; ++i) {
+        const auto key = static_cast<AdjustEventKey>(i);
+        rows.emplace_back(key, Engine::RunTitleSettings().GetString(kSettings, KeyName(key)));
+    }
+    return rows;
 }
 
 void AdjustService::Initialize() {
     if (isInitialized_) return;
-    for (const std::string& name : AdjustSettings::AdjustEventNames()) {
-        sendEventKeys_.push_back(name);
-        sendEventTokens_.push_back(Engine::RunTitleSettings().GetString(kSettings, name));
+    for (const auto& [key, token] : AdjustSettings::AdjustEvents()) {
+        sendEventKeys_.push_back(AdjustSettings::KeyName(key));
+        sendEventTokens_.push_back(token);
     }
     Analytics::AddButtonPage("Adjust",
                              {{"Send Event", [this] { SendEvent("test"); }},

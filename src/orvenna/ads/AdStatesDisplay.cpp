@@ -1,15 +1,19 @@
 #include "orvenna/ads/AdStatesDisplay.h"
 
+#include "engine/core/Exception.h"
 #include "engine/reactive/FrameStreams.h"
 #include "engine/reactive/ObservableOperators.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "orvenna/ads/AdsService.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/view/ui/AreaApplier.h"
+#include "orvenna/view/ui/InvisibleRaycastTarget.h"
 
 namespace Orvenna::Ads {
 
@@ -39,31 +43,50 @@ Engine::Color AdStatesDisplay::StateColor(AdState state) {
 void AdStatesDisplay::Awake() {
     Engine::SceneObject& self = Owner();
     self.SetName("AdStatesDisplay");
-    if (auto* rect = self.GetComponent<Engine::LayoutRect>()) rect->Stretch();
+    if (!self.GetComponent<Engine::LayoutRect>()) {
+        throw Engine::InvalidOperationException(
+            "AdStatesDisplay needs a LayoutRect on its object.");
+    }
+    // Fills its parent until the safe area is fitted when it starts.
+    self.GetComponent<Engine::LayoutRect>()->Stretch();
+    self.AddComponent<View::UI::SafeArea>();
     Engine::SceneObject& strip = CreateAdStatesRoot(self);
     strip_ = strip;
     for (int slot = 0; slot < 3; ++slot) {
-        const std::string name(AdStateTexts[static_cast<std::size_t>(slot)]);
-        Engine::SceneObject& box =
-            Engine::SceneObject::CreateWith<Engine::LayoutRect>(name, &strip.GetTransform());
-        auto& image = box.AddComponent<Engine::UiImage>();
-        image.raycastTarget = false;
-        backgrounds_[static_cast<std::size_t>(slot)] = image;
-        Engine::SceneObject& label =
-            Engine::SceneObject::CreateWith<Engine::LayoutRect>("Text", &box.GetTransform());
-        label.GetComponent<Engine::LayoutRect>()->Stretch();
-        auto& text = label.AddComponent<Engine::Text>();
-        text.raycastTarget = false;
-        text.style.wrap = false;
-        text.style.overflow = Engine::TextOverflow::Overflow;
-        text.SetColor(Engine::Color::White());
-        text.SetFontSize(StateTextFontSize);
-        text.SetAlignment(Engine::TextAnchor::MiddleCenter);
-        text.SetText(name);
-        texts_[static_cast<std::size_t>(slot)] = text;
+        const auto index = static_cast<std::size_t>(slot);
+        Engine::SceneObject& box = CreateBackground(strip, slot, backgrounds_[index]);
+        CreateText(box, slot, texts_[index]);
     }
     UpdateStates();
     SubscribeForAdStates();
+}
+
+Engine::SceneObject& AdStatesDisplay::CreateBackground(Engine::SceneObject& parent, int state,
+                                                       Engine::Handle<Engine::UiImage>& image) {
+    const std::string name(AdStateTexts[static_cast<std::size_t>(state)]);
+    Engine::SceneObject& box =
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>(name, &parent.GetTransform());
+    auto& background = box.AddComponent<Engine::UiImage>();
+    background.raycastTarget = false;
+    image = background;
+    return box;
+}
+
+Engine::SceneObject& AdStatesDisplay::CreateText(Engine::SceneObject& parent, int state,
+                                                 Engine::Handle<Engine::Text>& text) {
+    Engine::SceneObject& label =
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("Text", &parent.GetTransform());
+    label.GetComponent<Engine::LayoutRect>()->Stretch();
+    auto& value = label.AddComponent<Engine::Text>();
+    value.raycastTarget = false;
+    value.style.wrap = false;
+    value.style.overflow = Engine::TextOverflow::Overflow;
+    value.SetColor(Engine::Color::White());
+    value.SetFontSize(StateTextFontSize);
+    value.SetAlignment(Engine::TextAnchor::MiddleCenter);
+    value.SetText(std::string(AdStateTexts[static_cast<std::size_t>(state)]));
+    text = value;
+    return label;
 }
 
 Engine::SceneObject& AdStatesDisplay::CreateAdStatesRoot(Engine::SceneObject& parent) {
@@ -77,8 +100,7 @@ Engine::SceneObject& AdStatesDisplay::CreateAdStatesRoot(Engine::SceneObject& pa
     auto& layout = root.AddComponent<Engine::HorizontalLayoutGroup>();
     layout.spacing = RectSpasing;
     // An invisible graphic over the whole strip takes the tap, labels included.
-    auto& target = root.AddComponent<Engine::UiImage>();
-    target.SetColor(Engine::Color::Clear());
+    root.AddComponent<View::UI::InvisibleRaycastTarget>();
     auto& button = root.AddComponent<Engine::Button>();
     const int id =
         button.OnClick().Subscribe([this] { onAdStatesClicked_.OnNext(Engine::Unit{}); });

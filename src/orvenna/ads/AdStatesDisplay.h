@@ -20,7 +20,8 @@ namespace Orvenna::Ads {
 
 // A debug overlay in the top-left corner of its canvas: three boxes "B", "I" and "R", red, yellow
 // or green by the banner's, interstitial's and rewarded video's state, updated each frame. A tap
-// anywhere on the strip is one click on OnAdStatesClickedAsObservable. Built in code when made.
+// anywhere on the strip is one click on OnAdStatesClickedAsObservable. Built in code when made,
+// on an object with a LayoutRect, which it fits over the screen's safe area.
 class AdStatesDisplay : public Engine::Component {
 public:
     static constexpr std::array<std::string_view, 3> AdStateTexts = {"B", "I", "R"};
@@ -43,6 +44,12 @@ protected:
 
 private:
     Engine::SceneObject& CreateAdStatesRoot(Engine::SceneObject& parent);
+    // One box of the strip, named and labelled by `state`'s entry of AdStateTexts; the new
+    // image or label is handed back through the last argument.
+    Engine::SceneObject& CreateBackground(Engine::SceneObject& parent, int state,
+                                          Engine::Handle<Engine::UiImage>& image);
+    Engine::SceneObject& CreateText(Engine::SceneObject& parent, int state,
+                                    Engine::Handle<Engine::Text>& text);
     void UpdateStates();
     void SubscribeForAdStates();
 

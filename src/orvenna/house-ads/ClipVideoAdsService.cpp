@@ -244,7 +244,9 @@ Engine::Task<std::pair<AdsInfoPtr, ClipVideoPtr>> ClipVideoAdsService::ShowAd(
     if (!IsVaild()) co_return std::pair<AdsInfoPtr, ClipVideoPtr>{};
     if (!co_await PrepareAsync()) co_return std::pair<AdsInfoPtr, ClipVideoPtr>{};
     Engine::VideoPlayer* player = videoPlayer_.Get();
-    if (!player) co_return std::pair<AdsInfoPtr, ClipVideoPtr>{};
+    // An image gone while the clip was prepared has no one to show it to: nothing plays and no
+    // impression is tracked.
+    if (!player || !videoImage.Get()) co_return std::pair<AdsInfoPtr, ClipVideoPtr>{};
     if (Engine::RawImage* image = videoImage.Get()) image->SetTexture(player->GetTexture());
     if (Engine::RawImage* image = frameImage.Get()) image->SetTexture(frameTexture_);
     player->Play();

@@ -50,6 +50,7 @@ void ClipVideoAdsView::Clear() {
     }
     adsInfo_.reset();
     video_.reset();
+    ++showGeneration_;  // a show still under way is dropped when it arrives
     if (auto* service = Service()) service->PrepareAsync().Forget();
 }
 
@@ -65,11 +66,11 @@ void ClipVideoAdsView::OnClick() {
 }
 
 Engine::Task<> ClipVideoAdsView::ShowAd() {
-    Engine::Transform& self = Owner().GetTransform();
+    Engine::Transform& parent = Owner().GetTransform();
     Engine::SceneObject& frame =
-        Engine::SceneObject::CreateWith<Engine::LayoutRect>("frame", &self);
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("frame", &parent);
     Engine::SceneObject& video =
-        Engine::SceneObject::CreateWith<Engine::LayoutRect>("video", &self);
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("video", &parent);
     Streach(frame);
     Streach(video);
     Engine::Handle<Engine::RawImage> frameImage = frame.AddComponent<Engine::RawImage>();
@@ -81,7 +82,11 @@ Engine::Task<> ClipVideoAdsView::ShowAd() {
 
     auto* service = Service();
     if (!service) co_return;
+    const Engine::Handle<ClipVideoAdsView> self = *this;
+    const int generation = showGeneration_;
     auto [adsInfo, clip] = co_await service->ShowAd(videoImage, frameImage);
+    // Cleared (disabled) or destroyed while the service was preparing: this show is over.
+    if (!self.Get() || generation != showGeneration_) co_return;
     adsInfo_ = adsInfo;
     video_ = clip;
     if (!adsInfo_ || !videoObject.Get() || !frameObject.Get()) co_return;
@@ -105,7 +110,7 @@ Engine::Task<> ClipVideoAdsView::ShowAd() {
     }
 
     Engine::SceneObject& label =
-        Engine::SceneObject::CreateWith<Engine::LayoutRect>("label", &self);
+        Engine::SceneObject::CreateWith<Engine::LayoutRect>("label", &Owner().GetTransform());
     auto& labelRect = *label.GetComponent<Engine::LayoutRect>();
     labelRect.SetSizeDelta({LabelWidth * u, LabelHeight * u});
     labelRect.SetAnchoredPosition({0, -LabelBelowCentre * u});

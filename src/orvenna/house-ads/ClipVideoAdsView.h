@@ -46,6 +46,8 @@ private:
     AdsInfoPtr adsInfo_;
     ClipVideoPtr video_;
     Engine::Task<> showing_;
+    // Counts the clearings; a show that finds it changed when its ad arrives is dropped.
+    int showGeneration_ = 0;
 };
 
 }  // namespace Orvenna::HouseAds

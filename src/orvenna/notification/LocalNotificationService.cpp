@@ -110,7 +110,12 @@ void LocalNotificationService::SetLocalNotification(const LocalNotificationInfo&
 void LocalNotificationService::SetLocalNotification(const std::string& message, int daysAfter,
                                                     int hour, int minute) {
     const std::int64_t now = NowUtcMs();
-    const std::int64_t delay = DelaySeconds(now, LocalOffsetSeconds(now), daysAfter, hour, minute);
+    const int offsetNow = LocalOffsetSeconds(now);
+    // The target's own offset, so that a reminder after a daylight-saving change still comes at
+    // its local hour.
+    const std::int64_t guess = DelaySeconds(now, offsetNow, daysAfter, hour, minute);
+    const int offsetThen = LocalOffsetSeconds(now + guess * 1000);
+    const std::int64_t delay = DelaySeconds(now, offsetNow, daysAfter, hour, minute, offsetThen);
     SetLocalNotification(message, static_cast<int>(delay));
 }
 
@@ -121,11 +126,17 @@ void LocalNotificationService::SetLocalNotification(const std::string& message, 
 
 std::int64_t LocalNotificationService::DelaySeconds(std::int64_t nowUtcMs, int utcOffsetSeconds,
                                                     int daysAfter, int hour, int minute) {
+    return DelaySeconds(nowUtcMs, utcOffsetSeconds, daysAfter, hour, minute, utcOffsetSeconds);
+}
+
+std::int64_t LocalNotificationService::DelaySeconds(std::int64_t nowUtcMs, int utcOffsetSeconds,
+                                                    int daysAfter, int hour, int minute,
+                                                    int targetUtcOffsetSeconds) {
     const std::int64_t nowSeconds = FloorDiv(nowUtcMs, 1000);
     const std::int64_t localNow = nowSeconds + utcOffsetSeconds;
     const std::int64_t localMidnight = FloorDiv(localNow, kDaySeconds) * kDaySeconds;
-    const std::int64_t target =
-        localMidnight + daysAfter * kDaySeconds + hour * 3600 + minute * 60 - utcOffsetSeconds;
+    const std::int64_t target = localMidnight + daysAfter * kDaySeconds + hour * 3600 +
+                                minute * 60 - targetUtcOffsetSeconds;
     return target - nowSeconds;
 }
 

@@ -68,10 +68,12 @@ public:
     void SetLocalNotification(const std::string& message, int fireDelay);
 
     // Whole seconds from `nowUtcMs` to local midnight of that day plus the given days, hours and
-    // minutes, in the time zone of `utcOffsetSeconds` (the offset now; a change of offset before
-    // the target is not corrected).
+    // minutes, with `utcOffsetSeconds` the offset now and `targetUtcOffsetSeconds` the one at the
+    // target (they differ across a daylight-saving change); the first form keeps one offset.
     static std::int64_t DelaySeconds(std::int64_t nowUtcMs, int utcOffsetSeconds, int daysAfter,
                                      int hour, int minute);
+    static std::int64_t DelaySeconds(std::int64_t nowUtcMs, int utcOffsetSeconds, int daysAfter,
+                                     int hour, int minute, int targetUtcOffsetSeconds);
 
 protected:
     void Start() override { ClearAllLocalNotifications(); }

@@ -5,6 +5,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "orvenna/firebase/FirebaseRemoteConfigService.h"
+#include "orvenna/remote-config/LoggingExtensions.h"
 
 namespace Orvenna::RemoteConfig {
 
@@ -93,9 +94,10 @@ IConfigReader& ConfigRepository::GetRemoteConfigReaderByRemoteType(RemoteType ty
 
 template <class T, class Read>
 T ConfigRepository::ReadWithDefault(const std::string& key, T defaultValue, Read read) {
-    IConfigReader& reader = GetRemoteConfigReaderByRemoteType(GetRemoteTypeByKey(key));
+    const RemoteType source = GetRemoteTypeByKey(key);
+    IConfigReader& reader = GetRemoteConfigReaderByRemoteType(source);
     try {
-        return read(reader, defaultValue);
+        return read(reader, defaultValue, source);
     } catch (const Engine::FormatException& error) {
         Engine::Log::Warning(
             "The configuration value of \"{}\" does not parse ({}); its default "
@@ -112,37 +114,40 @@ T ConfigRepository::ReadWithDefault(const std::string& key, T defaultValue, Read
 
 bool ConfigRepository::GetBool(const std::string& key) {
     const bool defaultValue = Firebase::RemoteConfig::ToBool(DefaultOf(key));
-    return ReadWithDefault(key, defaultValue, [&key](IConfigReader& reader, bool fallback) {
-        return reader.GetBool(key, fallback);
-    });
+    return ReadWithDefault(
+        key, defaultValue, [&key](IConfigReader& reader, bool fallback, RemoteType source) {
+            return LoggingExtensions::GetBoolWithLogging(reader, key, fallback, source);
+        });
 }
 
 int ConfigRepository::GetInt(const std::string& key) {
     const int defaultValue = Firebase::RemoteConfig::ToInt(DefaultOf(key));
-    return ReadWithDefault(key, defaultValue, [&key](IConfigReader& reader, int fallback) {
-        return reader.GetInt(key, fallback);
-    });
+    return ReadWithDefault(
+        key, defaultValue, [&key](IConfigReader& reader, int fallback, RemoteType source) {
+            return LoggingExtensions::GetIntWithLogging(reader, key, fallback, source);
+        });
 }
 
 std::string ConfigRepository::GetString(const std::string& key) {
     const std::string defaultValue = Firebase::RemoteConfig::ToText(DefaultOf(key));
-    return ReadWithDefault(key, defaultValue,
-                           [&key](IConfigReader& reader, const std::string& fallback) {
-                               return reader.GetString(key, fallback);
-                           });
+    return ReadWithDefault(
+        key, defaultValue,
+        [&key](IConfigReader& reader, const std::string& fallback, RemoteType source) {
+            return LoggingExtensions::GetStringWithLogging(reader, key, fallback, source);
+        });
 }
 
 void ConfigRepository::SetBool(const std::string& key, bool value) {
     DefaultOf(key);
-    localConfigRepository_.SetBool(key, value);
+    LoggingExtensions::SetBoolWithLogging(localConfigRepository_, key, value);
 }
 void ConfigRepository::SetInt(const std::string& key, int value) {
     DefaultOf(key);
-    localConfigRepository_.SetInt(key, value);
+    LoggingExtensions::SetIntWithLogging(localConfigRepository_, key, value);
 }
 void ConfigRepository::SetString(const std::string& key, const std::string& value) {
     DefaultOf(key);
-    localConfigRepository_.SetString(key, value);
+    LoggingExtensions::SetStringWithLogging(localConfigRepository_, key, value);
 }
 void ConfigRepository::RemoveLocalEntry(const std::string& key) {
     DefaultOf(key);

@@ -32,33 +32,58 @@ void RemoteConfigService::Initialize() {
 std::string RemoteConfigDebugMenu::CreateConfigs(ConfigRepository& repo) {
     std::string text;
     for (const auto& [key, defaultValue] : repo.DefaultParams()) {
-        bool useRemote = false;
-        for (const auto& [name, flag] : repo.UseRemoteFlags()) {
-            if (name == key) useRemote = flag;
-        }
-        RemoteType type = RemoteType::Local;
-        for (const auto& [name, value] : repo.RemoteTypes()) {
-            if (name == key) type = value;
-        }
-        const std::string defaultText = Firebase::RemoteConfig::ToText(defaultValue);
-        const std::string current = repo.GetString(key);
-        const auto local = repo.LocalEntryKeys();
-        const bool overridden = std::find(local.begin(), local.end(), key) != local.end();
-        std::string valueLine = defaultText + " -> ";
-        if (overridden) {
-            valueLine += "<color=green>" + current + "</color>";
-        } else if (current != defaultText) {
-            valueLine += "<color=red>" + current + "</color>";
-        } else {
-            valueLine += current;
-        }
-        text += "<b>" + key + "</b>";
-        text += "\n<color=gray>(" + std::string(RemoteTypeName(type)) + ", " +
-                (useRemote ? "useRemote" : "useLocal") + ")</color>";
-        text += "\n" + valueLine;
+        text += GetKeyRichText(key);
+        text += "\n" + GetRemoteTypeAndFlagRichText(repo, key);
+        text += "\n" + GetValueChangingRichText(repo, key, defaultValue);
         text += "\n\n\n";
     }
     return text;
+}
+
+std::string RemoteConfigDebugMenu::GetKeyRichText(const std::string& key) {
+    return "<b>" + key + "</b>";
+}
+
+std::string RemoteConfigDebugMenu::GetRemoteTypeAndFlagRichText(const ConfigRepository& repo,
+                                                                const std::string& key) {
+    return "<color=gray>(" + GetRemoteTypeString(repo, key) + ", " +
+           GetRemoteFlagsString(repo, key) + ")</color>";
+}
+
+std::string RemoteConfigDebugMenu::GetRemoteTypeString(const ConfigRepository& repo,
+                                                       const std::string& key) {
+    RemoteType type = RemoteType::Local;
+    for (const auto& [name, value] : repo.RemoteTypes()) {
+        if (name == key) type = value;
+    }
+    return std::string(RemoteTypeName(type));
+}
+
+std::string RemoteConfigDebugMenu::GetRemoteFlagsString(const ConfigRepository& repo,
+                                                        const std::string& key) {
+    bool useRemote = false;
+    for (const auto& [name, flag] : repo.UseRemoteFlags()) {
+        if (name == key) useRemote = flag;
+    }
+    return useRemote ? "useRemote" : "useLocal";
+}
+
+std::string RemoteConfigDebugMenu::GetValueChangingRichText(ConfigRepository& repo,
+                                                            const std::string& key,
+                                                            const std::any& defaultValue) {
+    const std::string defaultText = Firebase::RemoteConfig::ToText(defaultValue);
+    const std::string current = repo.GetString(key);
+    if (IsOverwrittenValue(repo, key)) {
+        return defaultText + " -> <color=green>" + current + "</color>";
+    }
+    if (current != defaultText) return defaultText + " -> <color=red>" + current + "</color>";
+    return defaultText + " -> " + current;
+}
+
+bool RemoteConfigDebugMenu::IsOverwrittenValue(const ConfigRepository& repo,
+                                               const std::string& key) {
+    const auto local = repo.LocalEntryKeys();
+    return std::find(local.begin(), local.end(), key) != local.end();
 }
 
 std::string RemoteConfigDebugMenu::OnShowLocalEntries(ConfigRepository& repo) {

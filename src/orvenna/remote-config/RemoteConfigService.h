@@ -20,6 +20,18 @@ public:
     static void OnWriteLocalEntries(ConfigRepository& repo, const std::string& key);
     static void OnClearLocalEntries(ConfigRepository& repo) { repo.RemoveLocalEntries(); }
 
+    // The pieces of one key's summary: its name in bold; its source and use-remote flag in grey,
+    // "(GameAnalytics, useRemote)"; "default -> current", green for a local override, red for a
+    // current value that differs from the default.
+    static std::string GetKeyRichText(const std::string& key);
+    static std::string GetRemoteTypeAndFlagRichText(const ConfigRepository& repo,
+                                                    const std::string& key);
+    static std::string GetRemoteTypeString(const ConfigRepository& repo, const std::string& key);
+    static std::string GetRemoteFlagsString(const ConfigRepository& repo, const std::string& key);
+    static std::string GetValueChangingRichText(ConfigRepository& repo, const std::string& key,
+                                                const std::any& defaultValue);
+    static bool IsOverwrittenValue(const ConfigRepository& repo, const std::string& key);
+
 private:
     bool isInitialized_ = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
 #include "orvenna/adjust/AdjustService.h"
@@ -13,6 +14,7 @@
 #include "orvenna/base/ServiceLocator.h"
 #include "orvenna/base/debug-menu/DebugMenuService.h"
 #include "orvenna/max/AdsServiceMax.h"
+#include "orvenna/view/DialogFixture.h"
 #include "platform/RunPlatform.h"
 #include "platform/StandInFaults.h"
 #include "support/engine/TemporaryFolder.h"
@@ -96,6 +98,12 @@ protected:
 TEST_F(AdsServiceTest, InterstitialWaitsForTheIntervalThenShowsWithItsEventsInOrder) {
     Start();
     run.Rig().RunFor(2);  // started, set up, loaded
+    // A release build: no "Ads" page and no overlay, even once the debug canvas exists.
+    auto* menus = ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
+    menus->ApplyCanvasSettings();
+    run.Rig().Frame();
+    EXPECT_THAT(menus->GetDebugMenuNames(), Not(Contains("Ads")));
+    EXPECT_EQ(ads->AdStatesDisplayObject(), nullptr);
     EXPECT_EQ(ads->InterstitialAdState(), Ads::AdState::Ready);
     const auto before = JournalSize();
     EXPECT_FALSE(Await(ads->ShowInterstitialAdIfPossible("debug", false)));
@@ -215,6 +223,40 @@ TEST_F(AdsServiceTest, RevenueConsentBannerAndKeyRedaction) {
     }
 }
 
+TEST_F(AdsServiceTest, AShownBannerRefreshesItselfUntilHidden) {
+    Start();
+    run.Rig().RunFor(2);  // the banner is set up and loaded, not shown
+    auto revenues = [&] {
+        const auto adjust = Calls(run.ServiceLines(), "adjust");
+        return std::count_if(adjust.begin(), adjust.end(), [](const std::string& call) {
+            return call.find(R"(trackAdRevenue ["applovin_max_sdk")") == 0;
+        });
+    };
+    ads->ShowBannerAd();
+    run.Rig().RunFor(29);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Loading);  // until the next load
+    EXPECT_EQ(revenues(), 1);
+    run.Rig().RunFor(1.5);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Ready);  // the first refresh
+    EXPECT_EQ(revenues(), 2);
+    run.Rig().RunFor(28.5);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Ready);
+    run.Rig().RunFor(1);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Loading);  // a refresh while ready blinks
+    run.Rig().RunFor(1);
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Ready);
+    EXPECT_EQ(revenues(), 3);
+
+    ads->HideBannerAd();
+    run.Rig().RunFor(90);
+    EXPECT_EQ(revenues(), 3) << "a hidden banner neither refreshes nor pays";
+    ads->ShowBannerAd();
+    ads->HideBannerAd();
+    ads->ShowBannerAd();  // one refresh chain for the latest show only
+    run.Rig().RunFor(31);
+    EXPECT_EQ(revenues(), 5);
+}
+
 TEST_F(AdsServiceTest, TheOverlayColoursTheStatesAndATapOpensTheDiagnosticScreen) {
     Start(true);
     auto* menus = ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
@@ -246,6 +288,33 @@ TEST_F(AdsServiceTest, TheOverlayColoursTheStatesAndATapOpensTheDiagnosticScreen
     EXPECT_NE(ads->AdStatesDisplayObject(), nullptr);
     auto* pages = menus->GetDebugMenuItems(0);
     ASSERT_NE(pages, nullptr);
+}
+
+TEST_F(AdsServiceTest, TheOverlayKeepsToTheSafeAreaAndTakesATapOnALabel) {
+    // A notched screen: the strip belongs in the safe area's top-left corner, not the screen's.
+    Engine::Screen::Current().Set(1080, 1920, {30, 90, 1020, 1700}, 0.5f, 440);
+    Start(true);
+    auto* menus = ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
+    menus->ApplyCanvasSettings();
+    run.Rig().RunFor(2);  // the SDK is up
+    auto* display = ads->AdStatesDisplayObject()->GetComponent<Ads::AdStatesDisplay>();
+    ASSERT_NE(display, nullptr);
+    auto& strip = dynamic_cast<Engine::LayoutRect&>(display->Strip()->GetTransform());
+    const Engine::ScreenRect rect = strip.WorldRect();
+    EXPECT_FLOAT_EQ(rect.x, 30);
+    EXPECT_FLOAT_EQ(rect.y + rect.height, 1790);
+
+    auto debuggerCalls = [&] {
+        const auto max = Calls(run.ServiceLines(), "max");
+        return std::count(max.begin(), max.end(), "ShowMediationDebugger []");
+    };
+    // A real touch on the "I" label, which itself takes no raycast.
+    Engine::SceneObject* label = Testing::Find(*display->Strip(), "I/Text");
+    ASSERT_NE(label, nullptr);
+    Testing::TapAt(run.Rig(), Testing::CenterOf(*label));
+    EXPECT_EQ(debuggerCalls(), 1);
+    Testing::TapAt(run.Rig(), {rect.x + rect.width + 40, rect.y + rect.height / 2});
+    EXPECT_EQ(debuggerCalls(), 1) << "a touch beside the strip is not one";
 }
 
 TEST_F(AdsServiceTest, ThePlaceholdersAreDrawnAndTheFullScreenAdWaitsForItsCloseButton) {

@@ -129,3 +129,34 @@ TEST(AnalyticsEventFilterTest, EachProviderPassesItsKeysByExactName) {
     EXPECT_EQ(Orvenna::Firebase::AnalyticsEventFilterSettings::EnabledAnalyticsEventKeys().size(),
               10u);
 }
+
+TEST_F(AnalyticsServiceTest, ASendFromInsideASubscriberIsPublishedWithinItsReaction) {
+    gate.Answer(true);
+    run.Rig().Frame();
+    for (int i = 0; i < 8; ++i) Hub().SendEvent(Key::Ad, "early" + std::to_string(i));
+    // A late subscriber that answers records with sends of its own, while the replay of the
+    // earlier records and the delivery to the first subscriber are under way.
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    std::vector<std::size_t> firstHadWhenSent;
+    Hub()
+        .OnEventRequestedAsObservable()
+        .Subscribe([&first](const PlainEvent& e) { first.push_back(e->Name()); })
+        .AddTo(Hub());
+    Hub()
+        .OnEventRequestedAsObservable()
+        .Subscribe([&](const PlainEvent& e) {
+            second.push_back(e->Name());
+            if (e->Name().rfind("early", 0) != 0) return;
+            Hub().SendEvent(Key::AdI, "re-" + e->Name());
+            firstHadWhenSent.push_back(first.size());
+        })
+        .AddTo(Hub());
+    // Each answer reached the first subscriber inside the send; the replaying subscriber gets
+    // the answers after the records it was replaying.
+    EXPECT_THAT(firstHadWhenSent, ElementsAre(9, 10, 11, 12, 13, 14, 15, 16));
+    ASSERT_EQ(second.size(), 16u);
+    EXPECT_EQ(second[7], "early7");
+    EXPECT_EQ(second[8], "re-early0");
+    EXPECT_EQ(second[15], "re-early7");
+}

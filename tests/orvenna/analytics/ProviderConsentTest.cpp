@@ -1,10 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
+#include "engine/core/Guarded.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "orvenna/adjust/AdjustService.h"
 #include "orvenna/analytics/AnalyticsService.h"
+#include "orvenna/base/Debug.h"
 #include "orvenna/base/ServiceLocator.h"
+#include "orvenna/base/debug-menu/DebugMenuService.h"
 #include "orvenna/firebase/FirebaseAnalyticsService.h"
 #include "orvenna/firebase/FirebaseMessagingService.h"
 #include "orvenna/game-analytics/GameAnalyticsService.h"
@@ -108,6 +115,30 @@ TEST_F(ProviderConsentTest, NothingStartsOrSendsBeforeTheAnswerThenDecisionConne
     }
     EXPECT_EQ(ServiceLocator::Get<Adjust::AdjustService>()->EventToken("play_start_007"),
               "token-play_start_007");
+
+    // The token table: 53 rows in key order, each key named as its event.
+    using AdjustKey = Adjust::AdjustSettings::AdjustEventKey;
+    const auto rows = Adjust::AdjustSettings::AdjustEvents();
+    ASSERT_EQ(rows.size(), 53u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(rows[i].first), i);
+    }
+    const std::pair<AdjustKey, const char*> names[] = {
+        {AdjustKey::tutorial_start, "tutorial_start"},
+        {AdjustKey::play_start_001, "play_start_001"},
+        {AdjustKey::play_start_020, "play_start_020"},
+        {AdjustKey::play_complete_001, "play_complete_001"},
+        {AdjustKey::ad, "ad"},
+        {AdjustKey::ad_interstitial_next, "ad_interstitial_next"},
+        {AdjustKey::ad_rewarded_video_reward05, "ad_rewarded_video_reward05"},
+        {static_cast<AdjustKey>(53), "53"},
+    };
+    for (const auto& [key, name] : names) EXPECT_EQ(Adjust::AdjustSettings::KeyName(key), name);
+    EXPECT_EQ(static_cast<int>(AdjustKey::play_complete_001), 22);
+    EXPECT_EQ(static_cast<int>(AdjustKey::ad), 42);
+    EXPECT_EQ(rows[static_cast<std::size_t>(AdjustKey::play_start_007)].second,
+              "token-play_start_007");
+    EXPECT_EQ(rows[static_cast<std::size_t>(AdjustKey::ad)].second, "");  // not in the settings
 }
 
 TEST_F(ProviderConsentTest, RefusalIsToldFirstAndEventsStillFlow) {
@@ -190,6 +221,49 @@ TEST_F(ProviderConsentTest, CrashReportingStartsOnceWithTagsAndCancelsWhenDestro
     EXPECT_THAT(Of("sentry").back(),
                 HasSubstr(R"("app.identifier=com.example.test,app.product_name=Test")"));
     EXPECT_EQ(Of("sentry").size(), 2u);
+}
+
+TEST(SentryServiceTest, OnceStartedItReportsTheLogsErrorsWithItsTags) {
+    Testing::TemporaryFolder folder;
+    Testing::FrameworkRun run{folder.Path(), kSettings};
+    Testing::TestConsentGate gate{kSettings};
+    Debug::SetDebugBuild(true);
+    gate.Install();
+    ServiceLocator::Get<Sentry::SentryService>()->InitializeAsync("", true).Forget();
+    Engine::Log::Error("before the start: not reported");
+    gate.Answer(true);
+    run.Rig().Frame();
+    auto reports = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : Calls(run.ServiceLines(), "sentry")) {
+            if (call.rfind("CaptureMessage", 0) == 0) out.push_back(call);
+        }
+        return out;
+    };
+    EXPECT_THAT(reports(), IsEmpty());
+
+    // The debug page's test error, through the engine's guarded call as a button click runs it.
+    auto& menus = *ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
+    const auto names = menus.GetDebugMenuNames();
+    const auto page = std::find(names.begin(), names.end(), "Sentry");
+    ASSERT_NE(page, names.end());
+    auto& items = *menus.GetDebugMenuItems(static_cast<int>(page - names.begin()));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->Name(), "Throw SentryTestException");
+    Engine::RunGuarded([&] { items[0]->Activate(false); });
+    std::thread([] { Engine::Log::Error("a worker failed\nwith details"); }).join();
+    EXPECT_THAT(reports(), IsEmpty()) << "reported at the frame's end";
+    run.Rig().Frame();
+    const auto sent = reports();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_THAT(sent[0], HasSubstr("SentryTestException"));
+    EXPECT_THAT(sent[1], HasSubstr(R"(["a worker failed","app.identifier=com.example.test)"));
+
+    Engine::SceneObject::Destroy(ServiceLocator::Get<Sentry::SentryService>()->Owner());
+    run.Rig().Frame();
+    Engine::Log::Error("after the service is gone");
+    run.Rig().Frames(2);
+    EXPECT_EQ(reports().size(), 2u);
 }
 
 TEST(SentryServiceTest, ALazyStartCancelledByDestructionFailsAndStartsNothing) {

@@ -255,3 +255,47 @@ TEST_F(ClipVideoAdsServiceTest, TheViewFramesTheClipAndADebugBuildTracksNothing)
     EXPECT_EQ(self.ChildCount(), 0);
     run.reset();
 }
+
+TEST_F(ClipVideoAdsServiceTest, AViewGoneOrClearedBeforeItsAdArrivesIsLeftAlone) {
+    // Each view asks while the service is still starting, so its show waits for frames. A release
+    // build, so that an impression would be tracked.
+    auto startedView = [](Engine::Task<bool>& starting) -> ClipVideoAdsView& {
+        Orvenna::Debug::SetDebugBuild(false);
+        starting = ServiceLocator::Get<ClipVideoAdsService>()->InitializeAsync();
+        auto& object = Engine::SceneObject::CreateWith<Engine::LayoutRect>("Ad");
+        object.GetComponent<Engine::LayoutRect>()->SetSizeDelta({36, 18});
+        return object.AddComponent<ClipVideoAdsView>();
+    };
+    auto settle = [](Testing::FrameworkRun& run) {
+        int frames = 0;
+        Frames(run, [&frames] { return ++frames > 100; });  // time for a stray tracking request
+    };
+    {
+        auto run = Run(true);
+        Engine::Task<bool> starting;
+        ClipVideoAdsView& view = startedView(starting);
+        const Engine::Task<> shown = view.Shown();
+        ASSERT_FALSE(shown.IsCompleted());
+        // Disabled while its show waits: the late answer is dropped, so a tap opens nothing.
+        view.Owner().SetActive(false);
+        Frames(*run, [&shown] { return shown.IsCompleted(); });
+        EXPECT_TRUE(starting.Result());
+        EXPECT_EQ(view.ShownAdsInfo(), nullptr);
+        EXPECT_EQ(view.Owner().GetTransform().ChildCount(), 0);
+        settle(*run);
+    }
+    {
+        auto run = Run(true);
+        Engine::Task<bool> starting;
+        ClipVideoAdsView& view = startedView(starting);
+        const Engine::Task<> shown = view.Shown();
+        ASSERT_FALSE(shown.IsCompleted());
+        // Destroyed while its show waits: the late answer must not reach the view.
+        Engine::SceneObject::Destroy(view.Owner());
+        Frames(*run, [&shown] { return shown.IsCompleted(); });
+        EXPECT_TRUE(shown.IsCompleted());
+        EXPECT_TRUE(starting.Result());
+        settle(*run);
+    }
+    EXPECT_THAT(Tracked(), IsEmpty()) << "an impression for a view that showed nothing";
+}

@@ -71,6 +71,18 @@ TEST_F(LocalNotificationServiceTest, APauseSchedulesTheSixRemindersFromThatDaysM
         ElementsAre("CancelAllScheduledNotifications []", "CancelAllDisplayedNotifications []"));
 }
 
+TEST_F(LocalNotificationServiceTest, RemindersAfterADaylightSavingChangeKeepTheirLocalHour) {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    // Saturday 2027-03-27 20:00 CET; the clocks go forward that night, so Sunday's 09:00 CEST is
+    // only 12 hours away, and every later reminder an hour sooner than on a plain week.
+    constexpr std::int64_t kSaturday20hCet = 1806174000000;
+    run.Rig().clock().SetUtcMilliseconds(kSaturday20hCet);
+    run.Rig().runtime().SetPaused(true);
+    EXPECT_THAT(Scheduled(kSaturday20hCet), ElementsAre(12 * kHour, 21 * kHour, 45 * kHour,
+                                                        165 * kHour, 333 * kHour, 717 * kHour));
+}
+
 TEST_F(LocalNotificationServiceTest, DelaysCountFromLocalMidnight) {
     struct Case {
         const char* what;

@@ -178,7 +178,7 @@ TEST_F(RemoteConfigServiceTest, FirebaseFetchFailuresKeepDefaultsAndReplayEveryF
 }
 
 TEST_F(RemoteConfigServiceTest, DebugPagesShowSourcesAndWriteOverrides) {
-    Start("", true);
+    Start(kRemote, true);  // the GameAnalytics values count only once its SDK is up, at the end
     auto& menus = *ServiceLocator::Get<Base::DebugMenu::DebugMenuService>();
     auto names = menus.GetDebugMenuNames();
     EXPECT_THAT(names, Contains("[Package] Remote Config"));
@@ -219,4 +219,14 @@ TEST_F(RemoteConfigServiceTest, DebugPagesShowSourcesAndWriteOverrides) {
     click("[Package] Local Config", "Clear Local Configs");
     click("[Package] Remote Config", "Show AdInterval");
     EXPECT_EQ(Message(), "30");
+
+    // A remote value that differs from the default is red; one the key may not use is not shown.
+    Platform::RunGameAnalyticsSdk().Initialize();
+    run.Rig().Frame();
+    click("[Package] Remote Config", "Show Configs");
+    const std::string remote = Message();
+    EXPECT_THAT(remote, HasSubstr("<b>AdInterval</b>\n<color=gray>(GameAnalytics, useRemote)"
+                                  "</color>\n30 -> <color=red>45</color>\n\n\n"));
+    EXPECT_THAT(remote, HasSubstr("<b>AdIntervalRV</b>\n<color=gray>(GameAnalytics, useLocal)"
+                                  "</color>\n30 -> 30\n\n\n"));
 }

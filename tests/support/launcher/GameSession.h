@@ -99,7 +99,10 @@ public:
                 Ask("back");
             } else if (state.value("phase", "") == "INITIALIZE" &&
                        nlohmann::json::parse(Raw("tap StartButton"))["ok"] == true) {
-                return RunUntil("PLAYING", 10);
+                if (RunUntil("PLAYING", 10)) return true;
+                // A screen of the ad stand-in over the game took the tap (its diagnostic screen,
+                // opened from the debug build's ad-state strip, or a test ad): close it.
+                Raw("tap Close");
             }
 
             Ask("run 0.5");
