@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -17,6 +14,8 @@
 
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
+#include "engine/render/GltfElements.h"
+#include "engine/render/GltfFiles.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -28,181 +27,17 @@ namespace Engine {
 namespace {
 
 constexpr std::uint32_t kGlbMagic = 0x46546C67;  // "glTF", little-endian
-constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
 // Deeper trees than this are refused: building them would recurse that deep.
 constexpr int kMaxDepth = 64;
 
-std::uint32_t ReadU32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
-
-[[noreturn]] void Fail(const std::string& file, std::string_view what) {
-    throw LoadException(fmt::format("{}: {}", file, what));
-}
-
-// The library trusts the container's chunk lengths a little too far; they are checked here, so
-// that a cut or padded file is told as such.
-void CheckContainer(std::span<const std::uint8_t> bytes, const std::string& file) {
-    if (bytes.size() < 12) {
-        Fail(file,
-             fmt::format("a binary glTF header takes 12 bytes, the file has {}", bytes.size()));
-    }
-    if (const std::uint32_t version = ReadU32(bytes.data() + 4); version != 2) {
-        Fail(file, fmt::format("binary glTF version {}, expected 2", version));
-    }
-    const std::uint32_t length = ReadU32(bytes.data() + 8);
-    if (length != bytes.size()) {
-        Fail(file, fmt::format("the header declares {} bytes, the file has {}{}", length,
-                               bytes.size(), length > bytes.size() ? " (truncated)" : ""));
-    }
-    std::size_t at = 12;
-    int chunk = 0;
-    while (at < length) {
-        if (length - at < 8) Fail(file, fmt::format("chunk {} is cut short", chunk));
-        const std::uint32_t size = ReadU32(bytes.data() + at);
-        const std::uint32_t type = ReadU32(bytes.data() + at + 4);
-        if (size > length - at - 8) {
-            Fail(file, fmt::format("chunk {} declares {} bytes, {} remain", chunk, size,
-                                   length - at - 8));
-        }
-        if (chunk == 0 && type != kJsonChunk) Fail(file, "the first chunk is not JSON");
-        at += 8 + std::size_t{size};
-        ++chunk;
-    }
-    if (chunk == 0) Fail(file, "no JSON chunk");
-}
-
-// Files a .gltf names, read only from its own folder or below it, with no path expansion.
-struct FileAccess {
-    std::filesystem::path folder;
-
-    bool Allows(const std::string& path) const {
-        if (folder.empty()) return false;
-        std::error_code error;
-        const auto base = std::filesystem::weakly_canonical(folder, error);
-        const auto file = std::filesystem::weakly_canonical(path, error);
-        if (error) return false;
-        const auto relative = file.lexically_relative(base);
-        return !relative.empty() && *relative.begin() != "..";
-    }
-    static bool Exists(const std::string& path, void* user) {
-        std::error_code error;
-        return static_cast<FileAccess*>(user)->Allows(path) &&
-               std::filesystem::is_regular_file(path, error);
-    }
-    static std::string Expand(const std::string& path, void*) { return path; }
-    static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path,
-                     void* user) {
-        if (!static_cast<FileAccess*>(user)->Allows(path)) {
-            if (err) *err += fmt::format("{} is outside the model's folder\n", path);
-            return false;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            if (err) *err += fmt::format("cannot read {}\n", path);
-            return false;
-        }
-        out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
-    }
-    static bool Write(std::string* err, const std::string&, const std::vector<unsigned char>&,
-                      void*) {
-        if (err) *err += "models are read only\n";
-        return false;
-    }
-};
-
-// Keeps a picture's encoded bytes for decoding after the parse. Pictures in a buffer view are
-// left alone here: their range is checked first.
-bool KeepPicture(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
-                 const unsigned char* bytes, int size, void*) {
-    if (image->bufferView < 0 && bytes && size > 0) image->image.assign(bytes, bytes + size);
-    return true;
-}
-
-int ComponentSize(int componentType) {
-    switch (componentType) {
-        case TINYGLTF_COMPONENT_TYPE_BYTE:
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
-        case TINYGLTF_COMPONENT_TYPE_SHORT:
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
-        default: return 0;
-    }
-}
-
-int ComponentCount(int type) {
-    switch (type) {
-        case TINYGLTF_TYPE_SCALAR: return 1;
-        case TINYGLTF_TYPE_VEC2: return 2;
-        case TINYGLTF_TYPE_VEC3: return 3;
-        case TINYGLTF_TYPE_VEC4:
-        case TINYGLTF_TYPE_MAT2: return 4;
-        case TINYGLTF_TYPE_MAT3: return 9;
-        case TINYGLTF_TYPE_MAT4: return 16;
-        default: return 0;
-    }
-}
-
-// The elements of an accessor whose byte range has been checked.
-struct Elements {
-    const std::uint8_t* data = nullptr;  // nullptr: every element is zero
-    std::size_t count = 0;
-    std::size_t stride = 0;
-    int componentType = 0;
-    int components = 0;
-    bool normalized = false;
-
-    // Component c of element i; normalised integers map into 0..1 (or -1..1 when signed).
-    float Float(std::size_t i, int c) const {
-        if (!data) return 0;
-        const std::uint8_t* p =
-            data + i * stride + static_cast<std::size_t>(c) * ComponentSize(componentType);
-        switch (componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-                float v;
-                std::memcpy(&v, p, 4);
-                return v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? *p / 255.0f : *p;
-            case TINYGLTF_COMPONENT_TYPE_BYTE: {
-                std::int8_t v;
-                std::memcpy(&v, p, 1);
-                return normalized ? std::max(v / 127.0f, -1.0f) : v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                std::uint16_t v;
-                std::memcpy(&v, p, 2);
-                return normalized ? v / 65535.0f : v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                std::int16_t v;
-                std::memcpy(&v, p, 2);
-                return normalized ? std::max(v / 32767.0f, -1.0f) : v;
-            }
-            default: {
-                std::uint32_t v;
-                std::memcpy(&v, p, 4);
-                return static_cast<float>(v);
-            }
-        }
-    }
-    std::uint32_t Index(std::size_t i) const {
-        if (!data) return 0;
-        const std::uint8_t* p = data + i * stride;
-        switch (componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                std::uint16_t v;
-                std::memcpy(&v, p, 2);
-                return v;
-            }
-            default: return ReadU32(p);
-        }
-    }
-};
+using Gltf::CheckContainer;
+using Gltf::ComponentCount;
+using Gltf::ComponentSize;
+using Gltf::Elements;
+using Gltf::Fail;
+using Gltf::FileAccess;
+using Gltf::KeepPicture;
+using Gltf::ReadU32;
 
 class Converter {
 public:
