@@ -102,6 +102,13 @@ class Part:
                 continue
             self.groups[group].append((a, b, c, color))
 
+    def flat(self, x0, z0, x1, z1, y, color, paint=False):
+        """A rectangle from (x0, z0) to (x1, z1) at height y, facing up: two triangles."""
+        p00, p01, p10, p11 = v(x0, y, z0), v(x0, y, z1), v(x1, y, z0), v(x1, y, z1)
+        group = self.groups["Paint" if paint else "Palette"]
+        group.append((p00, p01, p11, color))
+        group.append((p00, p11, p10, color))
+
 
 def ring(centre, u, w, points):
     """Points (x, y) of a profile placed in the plane spanned by u and w around centre."""
@@ -179,7 +186,7 @@ def wheel(radius, width, rim):
     two-tone spokes make its turning show from behind and from the side."""
     part = Part()
     h = width / 2
-    sides = 14
+    sides = 10
     rings = []
     for x, r in [(-h - 0.03, 0.42), (-h, 0.80), (-h + 0.07, 1.0), (h - 0.07, 1.0), (h, 0.80),
                  (h + 0.03, 0.42)]:
@@ -421,6 +428,46 @@ MODELS = {
     "FloatingIsland": floating_island,
     "Buoy": buoy,
 }
+
+# ---- point panels ---------------------------------------------------------------------------
+
+# Seven-segment digits: which of the segments a (top), b, c (right, top down), d (bottom), e, f
+# (left, bottom up) and g (middle) each digit lights.
+SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg",
+            "6": "acdefg", "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+DIGIT_W, DIGIT_H, STROKE, DIGIT_GAP = 1.7, 3.2, 0.42, 0.55
+# The points a panel can carry.
+PANEL_POINTS = (100, 200, 300, 500, 1000)
+
+
+def digits(points):
+    """The points a panel scores, written on its top face in seven-segment digits to be read from
+    behind the panel (from -z): flat strokes 4 cm above the node, all of them one mesh in the
+    paint group, so that each panel sets their colour. Only their tops are drawn; their 4 cm
+    sides never show from a camera above the field."""
+    part = Part()
+    text = str(points)
+    width = len(text) * DIGIT_W + (len(text) - 1) * DIGIT_GAP
+    for i, ch in enumerate(text):
+        x0 = -width / 2 + i * (DIGIT_W + DIGIT_GAP)
+        xm, x1 = x0 + DIGIT_W / 2, x0 + DIGIT_W
+        z0, zm, z1 = -DIGIT_H / 2, 0.0, DIGIT_H / 2
+        across = (DIGIT_W, STROKE)
+        along = (STROKE, DIGIT_H / 2 + STROKE / 2)
+        where = {"a": ((xm, z1), across), "g": ((xm, zm), across), "d": ((xm, z0), across),
+                 "b": ((x1 - STROKE / 2, (zm + z1) / 2), along),
+                 "c": ((x1 - STROKE / 2, (z0 + zm) / 2), along),
+                 "f": ((x0 + STROKE / 2, (zm + z1) / 2), along),
+                 "e": ((x0 + STROKE / 2, (z0 + zm) / 2), along)}
+        for seg in SEGMENTS[ch]:
+            (x, z), (w, d) = where[seg]
+            part.flat(x - w / 2, z - d / 2, x + w / 2, z + d / 2, 0.04, WHITE, paint=True)
+    return [{"name": "Digits", "part": part}], {"Paint": WHITE}
+
+
+for _points in PANEL_POINTS:
+    MODELS[f"Digits{_points}"] = lambda points=_points: digits(points)
+
 
 # ---- glTF -----------------------------------------------------------------------------------
 
