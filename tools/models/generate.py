@@ -190,7 +190,8 @@ def wheel(radius, width, rim):
     rings = []
     for x, r in [(-h - 0.03, 0.42), (-h, 0.80), (-h + 0.07, 1.0), (h - 0.07, 1.0), (h, 0.80),
                  (h + 0.03, 0.42)]:
-        rings.append(ring(v(x, 0, 0), Y, Z, circle(sides, radius * r)))
+        # Turned by an eighth of a turn, ten sides reach as far up and down as front and back.
+        rings.append(ring(v(x, 0, 0), Y, Z, circle(sides, radius * r, math.pi / 4)))
     spokes = [rim, tuple(c * 0.55 for c in rim)]
     part.loft(rings, [spokes, TYRE, [TYRE, TREAD], TYRE, spokes])
     return part
