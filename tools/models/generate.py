@@ -301,12 +301,12 @@ def car(player):
 def palm_tree():
     part = Part()
     # A trunk that leans and curves, in rings of alternating bark.
-    spine = [v(0.9 * (t ** 2), 5.6 * t, 0.25 * t) for t in np.linspace(0, 1, 7)]
+    spine = [v(0.9 * (t ** 2), 5.6 * t, 0.25 * t) for t in np.linspace(0, 1, 6)]
     rings = []
     for i, p in enumerate(spine):
-        r = 0.36 - 0.14 * i / 6
-        rings.append(ring(p, X, Z, circle(6, r, 0.3 * i)))
-    part.loft(rings, [TRUNK if i % 2 == 0 else TRUNK_DARK for i in range(6)])
+        r = 0.36 - 0.14 * i / 5
+        rings.append(ring(p, X, Z, circle(6, r, 0.36 * i)))
+    part.loft(rings, [TRUNK if i % 2 == 0 else TRUNK_DARK for i in range(5)])
     top = spine[-1]
     # Fronds: arching, tapering blades, thicker along their spine so both sides show.
     for i in range(8):
@@ -315,18 +315,17 @@ def palm_tree():
         side = np.cross(Y, out)
         reach = 2.9 if i % 2 == 0 else 2.4
         blade = []
-        for t in np.linspace(0, 1, 5):
+        for t in np.linspace(0, 1, 4):
             centre = top + out * (reach * t) + Y * (0.6 * math.sin(math.pi * t * 0.8) - 1.7 * t * t)
             width = 0.75 * math.sin(math.pi * min(t * 1.1, 1.0)) + 0.06
             lift = 0.10 * (1 - t) + 0.02
             blade.append([centre + side * width, centre + Y * lift, centre - side * width,
                           centre - Y * lift])
-        part.loft(blade, [LEAF, LEAF_DARK, LEAF, LEAF_DARK] if i % 2 == 0 else
-                  [LEAF_DARK, LEAF, LEAF_DARK, LEAF])
+        part.loft(blade, [LEAF, LEAF_DARK, LEAF] if i % 2 == 0 else [LEAF_DARK, LEAF, LEAF_DARK])
     for i in range(3):
         a = 2 * math.pi * i / 3
         sphere(part, top + v(math.cos(a) * 0.28, -0.25, math.sin(a) * 0.28), 0.18, COCONUT,
-               sides=5, stacks=4)
+               sides=5, stacks=3)
     return [{"name": "PalmTree", "part": part}], {}
 
 
@@ -397,7 +396,7 @@ def floating_island():
 
 def buoy():
     part = Part()
-    sides = 12
+    sides = 10
     profile = [(-0.35, 0.30), (-0.10, 0.62), (0.20, 0.70), (0.45, 0.70), (0.70, 0.70),
                (0.92, 0.56), (1.00, 0.30)]
     rings = [ring(v(0, y, 0), X, Z, circle(sides, r, math.pi / sides)) for y, r in profile]
@@ -407,7 +406,7 @@ def buoy():
         a = math.pi / 4 + i * math.pi / 2
         beam(part, (math.cos(a) * 0.28, 0.98, math.sin(a) * 0.28),
              (math.cos(a) * 0.16, 1.80, math.sin(a) * 0.16), 0.06, DARK)
-    sphere(part, (0, 1.45, 0), 0.16, LAMP, sides=8, stacks=4)
+    sphere(part, (0, 1.45, 0), 0.16, LAMP, sides=6, stacks=3)
     part.loft([ring(v(0, 1.78, 0), X, Z, circle(8, 0.26)),
                ring(v(0, 1.86, 0), X, Z, circle(8, 0.26)),
                ring(v(0, 2.20, 0), X, Z, circle(8, 0.01))], BUOY_RED)
