@@ -501,10 +501,20 @@ def stage(unit_names, theme, kit):
     ]}
 
 
+# Props with a cheaper stand-in (tools/models), and the distance per unit of scale from which it
+# is drawn: where the prop stands under a tenth of the screen tall.
+FAR_MODELS = {"Models/PalmTree": ("Models/PalmTreeFar", 110.0),
+              "Models/Buoy": ("Models/BuoyFar", 110.0)}
+
+
 def prop(name, model, pos, scale, yaw):
+    renderer = {"type": "ModelRenderer", "model": model}
+    if model in FAR_MODELS:
+        far, distance = FAR_MODELS[model]
+        renderer.update({"farModel": far, "farDistance": r(distance * scale)})
     return {"name": name, "transform": {"localPosition": pos, "localScale": [scale] * 3,
                                         "localEulerAngles": [0, yaw, 0]},
-            "components": [{"type": "ModelRenderer", "model": model}]}
+            "components": [renderer]}
 
 
 def sea(surface=-39.4, deep=5.0):

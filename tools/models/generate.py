@@ -298,15 +298,18 @@ def car(player):
 # ---- props ----------------------------------------------------------------------------------
 
 
-def palm_tree():
+def palm_tree(far=False):
+    """A palm; `far` is its stand-in for a distance where it stands under a tenth of the screen
+    tall: the same outline in fewer pieces."""
     part = Part()
     # A trunk that leans and curves, in rings of alternating bark.
-    spine = [v(0.9 * (t ** 2), 5.6 * t, 0.25 * t) for t in np.linspace(0, 1, 6)]
+    count, sides = (4, 5) if far else (6, 6)
+    spine = [v(0.9 * (t ** 2), 5.6 * t, 0.25 * t) for t in np.linspace(0, 1, count)]
     rings = []
     for i, p in enumerate(spine):
-        r = 0.36 - 0.14 * i / 5
-        rings.append(ring(p, X, Z, circle(6, r, 0.36 * i)))
-    part.loft(rings, [TRUNK if i % 2 == 0 else TRUNK_DARK for i in range(5)])
+        r = 0.36 - 0.14 * i / (count - 1)
+        rings.append(ring(p, X, Z, circle(sides, r, 0.36 * i)))
+    part.loft(rings, [TRUNK if i % 2 == 0 else TRUNK_DARK for i in range(count - 1)])
     top = spine[-1]
     # Fronds: arching, tapering blades, thicker along their spine so both sides show.
     for i in range(8):
@@ -315,14 +318,14 @@ def palm_tree():
         side = np.cross(Y, out)
         reach = 2.9 if i % 2 == 0 else 2.4
         blade = []
-        for t in np.linspace(0, 1, 4):
+        for t in np.linspace(0, 1, 3 if far else 4):
             centre = top + out * (reach * t) + Y * (0.6 * math.sin(math.pi * t * 0.8) - 1.7 * t * t)
             width = 0.75 * math.sin(math.pi * min(t * 1.1, 1.0)) + 0.06
             lift = 0.10 * (1 - t) + 0.02
             blade.append([centre + side * width, centre + Y * lift, centre - side * width,
                           centre - Y * lift])
         part.loft(blade, [LEAF, LEAF_DARK, LEAF] if i % 2 == 0 else [LEAF_DARK, LEAF, LEAF_DARK])
-    for i in range(3):
+    for i in range(0 if far else 3):
         a = 2 * math.pi * i / 3
         sphere(part, top + v(math.cos(a) * 0.28, -0.25, math.sin(a) * 0.28), 0.18, COCONUT,
                sides=5, stacks=3)
@@ -394,9 +397,11 @@ def floating_island():
     return [{"name": "FloatingIsland", "part": part}], {}
 
 
-def buoy():
+def buoy(far=False):
+    """A buoy; `far` is its stand-in for a distance where it stands a few pixels tall: six sides,
+    three-sided legs and no lamp inside the cage."""
     part = Part()
-    sides = 10
+    sides = 6 if far else 10
     profile = [(-0.35, 0.30), (-0.10, 0.62), (0.20, 0.70), (0.45, 0.70), (0.70, 0.70),
                (0.92, 0.56), (1.00, 0.30)]
     rings = [ring(v(0, y, 0), X, Z, circle(sides, r, math.pi / sides)) for y, r in profile]
@@ -405,11 +410,13 @@ def buoy():
     for i in range(4):
         a = math.pi / 4 + i * math.pi / 2
         beam(part, (math.cos(a) * 0.28, 0.98, math.sin(a) * 0.28),
-             (math.cos(a) * 0.16, 1.80, math.sin(a) * 0.16), 0.06, DARK)
-    sphere(part, (0, 1.45, 0), 0.16, LAMP, sides=6, stacks=3)
-    part.loft([ring(v(0, 1.78, 0), X, Z, circle(8, 0.26)),
-               ring(v(0, 1.86, 0), X, Z, circle(8, 0.26)),
-               ring(v(0, 2.20, 0), X, Z, circle(8, 0.01))], BUOY_RED)
+             (math.cos(a) * 0.16, 1.80, math.sin(a) * 0.16), 0.06, DARK, sides=3 if far else 4)
+    if not far:
+        sphere(part, (0, 1.45, 0), 0.16, LAMP, sides=6, stacks=3)
+    cone = 6 if far else 8
+    part.loft([ring(v(0, 1.78, 0), X, Z, circle(cone, 0.26)),
+               ring(v(0, 1.86, 0), X, Z, circle(cone, 0.26)),
+               ring(v(0, 2.20, 0), X, Z, circle(cone, 0.01))], BUOY_RED)
     return [{"name": "Buoy", "part": part}], {}
 
 
@@ -417,6 +424,7 @@ MODELS = {
     "CarPlayer": lambda: car(True),
     "CarRival": lambda: car(False),
     "PalmTree": palm_tree,
+    "PalmTreeFar": lambda: palm_tree(far=True),
     "RockA": lambda: rock(1, [((0, 0.45, 0), 0.8, (1.2, 0.75, 1.0))]),
     "RockB": lambda: rock(2, [((-0.3, 0.55, 0), 0.75, (1.0, 0.9, 0.9)),
                               ((0.6, 0.35, 0.3), 0.5, (1.1, 0.8, 1.0))]),
@@ -427,6 +435,7 @@ MODELS = {
     "Cloud": cloud,
     "FloatingIsland": floating_island,
     "Buoy": buoy,
+    "BuoyFar": lambda: buoy(far=True),
 }
 
 # ---- point panels ---------------------------------------------------------------------------

@@ -304,11 +304,11 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
             continue;
         }
         if (renderer->GetMaterial()->IsTransparent()) {
-            transparent_.push_back({renderer, glm::distance(bounds.center, eye_),
+            transparent_.push_back({renderer, bounds, glm::distance(bounds.center, eye_),
                                     static_cast<int>(transparent_.size())});
             continue;
         }
-        DrawRenderer(*renderer);
+        DrawRenderer(*renderer, bounds);
     }
 
     // The sky after the opaque things, at the far plane behind the depth test: the rasteriser
@@ -324,7 +324,7 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
               [](const Transparent& a, const Transparent& b) {
                   return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
               });
-    for (const Transparent& item : transparent_) DrawRenderer(*item.renderer);
+    for (const Transparent& item : transparent_) DrawRenderer(*item.renderer, item.bounds);
     glDisable(GL_CULL_FACE);
     for (ParticleSystem* system : world.ParticleSystems()) {
         if (InMask(camera.CullingMask(), system->Layer()) && system->ParticleCount() > 0) {
@@ -395,9 +395,9 @@ bool Graphics::Use(Shader& shader, const Material& material) {
     return true;
 }
 
-void Graphics::DrawRenderer(MeshRenderer& renderer) {
+void Graphics::DrawRenderer(MeshRenderer& renderer, const Bounds& bounds) {
     try {
-        DrawMesh(*renderer.GetMaterial(), *renderer.GetMesh(),
+        DrawMesh(*renderer.GetMaterial(), *renderer.MeshSeenFrom(eye_, bounds),
                  renderer.GetTransform().LocalToWorld(), &renderer.PropertyBlock());
     } catch (const std::exception& error) {
         Report(&renderer, error);

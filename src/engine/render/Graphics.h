@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/Bounds.h"
 #include "engine/render/QuadIndexBuffer.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -80,6 +81,7 @@ public:
 private:
     struct Transparent {
         MeshRenderer* renderer;
+        Bounds bounds;  // in world space
         float distance;
         int order;  // of enabling, to break ties
     };
@@ -93,7 +95,8 @@ private:
     void PublishScreen();
     void DrawCamera(Camera& camera, bool overlay);
     void DrawSky(const glm::mat4& viewProjection, glm::vec3 eye, const void* culprit);
-    void DrawRenderer(MeshRenderer& renderer);
+    // `bounds`: the renderer's in world space, which pick its mesh by distance.
+    void DrawRenderer(MeshRenderer& renderer, const Bounds& bounds);
     // Draws a mesh with a material; throws what the shader or the mesh throws.
     void DrawMesh(const Material& material, Mesh& mesh, const glm::mat4& model,
                   const MaterialProperties* block);

@@ -327,6 +327,19 @@ TEST_F(CameraTest, TheWarmUpDrawsEveryShaderAndLeavesNoTraceInTheFrame) {
     EXPECT_TRUE(rig.rig().Errors().empty()) << rig.rig().Errors().front();
 }
 
+TEST_F(CameraTest, AFarStandInIsDrawnWithTheMaterialBeyondItsDistanceOnly) {
+    AddCamera("Camera");
+    MeshRenderer& cube = AddCube("Cube", {0, 0, 5}, kRed);
+    cube.SetFar(Mesh::Quad(2), 10);
+    for (const auto& [z, triangles] :
+         {std::pair{5.0f, 12}, std::pair{9.9f, 12}, std::pair{10.1f, 2}, std::pair{30.0f, 2}}) {
+        cube.GetTransform().SetPosition({0, 0, z});
+        rig.Draw();
+        EXPECT_EQ(rig.graphics().Stats().triangles, triangles) << z;
+        EXPECT_TRUE(ColorNear(rig.At(kCentre), kRed)) << z;
+    }
+}
+
 TEST_F(CameraTest, ScreenPointsAndRaysMatchTheProjection) {
     Camera& camera = AddCamera("Camera");
     camera.GetTransform().SetPosition({1, 2, 3});
