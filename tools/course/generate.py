@@ -502,9 +502,10 @@ def stage(unit_names, theme, kit):
 
 
 # Props with a cheaper stand-in (tools/models), and the distance per unit of scale from which it
-# is drawn: where the prop stands under a tenth of the screen tall.
+# is drawn: about 830 / 110 = 7.5 pixels of a 960-pixel window for each metre of the model.
 FAR_MODELS = {"Models/PalmTree": ("Models/PalmTreeFar", 110.0),
-              "Models/Buoy": ("Models/BuoyFar", 110.0)}
+              "Models/Buoy": ("Models/BuoyFar", 110.0),
+              "Models/Island": ("Models/IslandFar", 110.0)}
 
 
 def prop(name, model, pos, scale, yaw):

@@ -299,8 +299,8 @@ def car(player):
 
 
 def palm_tree(far=False):
-    """A palm; `far` is its stand-in for a distance where it stands under a tenth of the screen
-    tall: the same outline in fewer pieces."""
+    """A palm; `far` is its stand-in for a distance where it stands under a twentieth of the
+    screen tall: the same outline in fewer pieces."""
     part = Part()
     # A trunk that leans and curves, in rings of alternating bark.
     count, sides = (4, 5) if far else (6, 6)
@@ -346,18 +346,22 @@ def rock(seed, stones):
     return [{"name": "Rock", "part": part}], {}
 
 
-def island():
+def island(far=False):
+    """A sandy island; `far` is its stand-in for a distance where it is some fifty pixels wide:
+    the same outline without the part under the water and without its two stones."""
     rng = np.random.default_rng(7)
     part = Part()
     jitter = 0.88 + 0.24 * rng.random(14)
+    profile = [(-1.2, 3.0), (0.0, 3.3), (0.30, 3.0), (0.55, 2.4)]
     rings = [ring(v(0, y, 0), X, Z, circle(14, r, 0.0, jitter))
-             for y, r in [(-1.2, 3.0), (0.0, 3.3), (0.30, 3.0), (0.55, 2.4)]]
-    part.loft(rings, [SAND_DARK, SAND, SAND])
+             for y, r in (profile[1:] if far else profile)]
+    part.loft(rings, [SAND, SAND] if far else [SAND_DARK, SAND, SAND])
     grass = 0.85 + 0.3 * rng.random(10)
     part.loft([ring(v(-0.3, y, 0.2), X, Z, circle(10, r, 0.4, grass))
                for y, r in [(0.45, 1.7), (0.72, 1.5), (0.82, 1.1)]], [GRASS_DARK, GRASS])
-    sphere(part, (2.0, 0.45, -1.0), 0.45, ROCK, sides=7, stacks=4, squash=(1.2, 0.8, 1.0))
-    sphere(part, (1.5, 0.40, -1.6), 0.28, ROCK, sides=6, stacks=4)
+    if not far:
+        sphere(part, (2.0, 0.45, -1.0), 0.45, ROCK, sides=7, stacks=4, squash=(1.2, 0.8, 1.0))
+        sphere(part, (1.5, 0.40, -1.6), 0.28, ROCK, sides=6, stacks=4)
     return [{"name": "Island", "part": part}], {}
 
 
@@ -398,8 +402,8 @@ def floating_island():
 
 
 def buoy(far=False):
-    """A buoy; `far` is its stand-in for a distance where it stands a few pixels tall: six sides,
-    three-sided legs and no lamp inside the cage."""
+    """A buoy; `far` is its stand-in for a distance where it stands some fifteen pixels tall: six
+    sides, three-sided legs and no lamp inside the cage."""
     part = Part()
     sides = 6 if far else 10
     profile = [(-0.35, 0.30), (-0.10, 0.62), (0.20, 0.70), (0.45, 0.70), (0.70, 0.70),
@@ -432,6 +436,7 @@ MODELS = {
                               ((0.7, 0.3, -0.2), 0.35, (1.0, 0.9, 1.0)),
                               ((-0.6, 0.25, 0.4), 0.3, (1.0, 0.9, 1.0))]),
     "Island": island,
+    "IslandFar": lambda: island(far=True),
     "Cloud": cloud,
     "FloatingIsland": floating_island,
     "Buoy": buoy,

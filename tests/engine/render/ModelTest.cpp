@@ -205,6 +205,7 @@ const Expected kModels[] = {
     // Far stand-ins: the same outline and the same mesh names, in fewer pieces.
     {"PalmTreeFar", {"PalmTree"}, {3, 4, 3}, {8, 9, 8}, 300, true},
     {"BuoyFar", {"Buoy"}, {1, 1.8f, 1}, {2.5f, 3, 2.5f}, 200, false},
+    {"IslandFar", {"Island"}, {4, 0.5f, 4}, {9, 3, 9}, 200, false},
 };
 
 TEST_F(ModelTest, EveryGeneratedModelLoadsWithItsNodesAndSaneBounds) {
