@@ -505,7 +505,8 @@ def stage(unit_names, theme, kit):
 # is drawn: about 830 / 110 = 7.5 pixels of a 960-pixel window for each metre of the model.
 FAR_MODELS = {"Models/PalmTree": ("Models/PalmTreeFar", 110.0),
               "Models/Buoy": ("Models/BuoyFar", 110.0),
-              "Models/Island": ("Models/IslandFar", 110.0)}
+              "Models/Island": ("Models/IslandFar", 110.0),
+              "Models/Cloud": ("Models/CloudFar", 110.0)}
 
 
 def prop(name, model, pos, scale, yaw):

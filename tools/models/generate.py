@@ -365,15 +365,19 @@ def island(far=False):
     return [{"name": "Island", "part": part}], {}
 
 
-def cloud():
+def cloud(far=False):
+    """Five puffs, shaded underneath; `far` is its stand-in for a distance where it is some fifty
+    pixels wide: puffs of six sides and four stacks."""
     part = Part()
+    sides, stacks = (6, 4) if far else (9, 5)
+    shades = [CLOUD_SHADE, CLOUD_SHADE] + [CLOUD] * (stacks - 2)
     for centre, radius, squash in [((0, 1.4, 0), 1.5, (1.2, 0.95, 1.0)),
                                    ((-1.7, 1.0, 0.2), 1.1, (1.2, 0.9, 1.0)),
                                    ((1.8, 1.0, -0.1), 1.2, (1.2, 0.9, 1.0)),
                                    ((0.6, 1.9, 0.3), 1.0, (1.0, 0.9, 1.0)),
                                    ((-0.6, 0.8, -0.5), 1.0, (1.5, 0.7, 1.0))]:
-        sphere(part, centre, radius, CLOUD, sides=9, stacks=5, squash=squash,
-               colors=[CLOUD_SHADE, CLOUD_SHADE, CLOUD, CLOUD, CLOUD])
+        sphere(part, centre, radius, CLOUD, sides=sides, stacks=stacks, squash=squash,
+               colors=shades)
     return [{"name": "Cloud", "part": part}], {}
 
 
@@ -438,6 +442,7 @@ MODELS = {
     "Island": island,
     "IslandFar": lambda: island(far=True),
     "Cloud": cloud,
+    "CloudFar": lambda: cloud(far=True),
     "FloatingIsland": floating_island,
     "Buoy": buoy,
     "BuoyFar": lambda: buoy(far=True),

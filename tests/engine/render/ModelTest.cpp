@@ -206,6 +206,7 @@ const Expected kModels[] = {
     {"PalmTreeFar", {"PalmTree"}, {3, 4, 3}, {8, 9, 8}, 300, true},
     {"BuoyFar", {"Buoy"}, {1, 1.8f, 1}, {2.5f, 3, 2.5f}, 200, false},
     {"IslandFar", {"Island"}, {4, 0.5f, 4}, {9, 3, 9}, 200, false},
+    {"CloudFar", {"Cloud"}, {4, 1.5f, 2}, {10, 5, 6}, 200, false},
 };
 
 TEST_F(ModelTest, EveryGeneratedModelLoadsWithItsNodesAndSaneBounds) {
