@@ -54,11 +54,19 @@ bool GameWindow::Step() {
     }
     const auto begin = std::chrono::steady_clock::now();
     app_.Frame();
+    // From the second frame on, while the first scene holds the screen for its fixed time, a
+    // few of the rasteriser's programs a frame are built, so that the race does not wait for them.
+    if (warming_ && shown_) warming_ = graphics_->WarmUp(kWarmUpDrawsPerFrame);
+    shown_ = true;
     graphics_->Render();
     // The frame's CPU cost, for the debug frame-rate overlay; the software renderer has no GPU
     // time of its own to report.
     const std::chrono::duration<double, std::milli> cpu = std::chrono::steady_clock::now() - begin;
     Orvenna::Base::DebugMenu::FrameTimingRecorder::Current().Record({cpu.count(), 0});
+    // The picture is finished before it is shown and the next frame starts. A window's swap waits
+    // for it anyway on the software rasteriser; an offscreen surface's does not, and there frames
+    // would queue up behind a slow one (a first frame of a stage) and the next frames pay for it.
+    window_.Finish();
     window_.Present();
     window_.PaceFrame(app_.Runtime().GetClock(), app_.Runtime().TargetFrameRate());
     return !app_.IsQuitting();

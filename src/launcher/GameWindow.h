@@ -40,6 +40,11 @@ private:
     DesktopControls controls_;
     Engine::WindowEventPump events_;
     bool minimized_ = false;
+    // See Graphics::WarmUp; a draw costs tens of milliseconds the first time on a software
+    // rasteriser, so a frame stays well under the 0.1 s that a frame may count for.
+    static constexpr int kWarmUpDrawsPerFrame = 3;
+    bool warming_ = true;
+    bool shown_ = false;  // the first frame has been drawn
 };
 
 }  // namespace Launcher

@@ -307,34 +307,6 @@ def goal_unit():
                 extra=[goal_line, banner, *posts, road_end, goal_end, area, panel_field])
 
 
-# Seven-segment digits: which of the segments a (top), b, c (right, top down), d (bottom), e, f
-# (left, bottom up) and g (middle) each digit lights.
-SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg",
-            "6": "acdefg", "7": "abc", "8": "abcdefg", "9": "abcdfg"}
-DIGIT_W, DIGIT_H, STROKE, DIGIT_GAP = 1.7, 3.2, 0.42, 0.55
-
-
-def digit_boxes(text, top, color):
-    """Boxes that write `text` on a panel's top face, read from behind the panel (from -z)."""
-    boxes = []
-    width = len(text) * DIGIT_W + (len(text) - 1) * DIGIT_GAP
-    for i, ch in enumerate(text):
-        x0 = -width / 2 + i * (DIGIT_W + DIGIT_GAP)
-        xm, x1 = x0 + DIGIT_W / 2, x0 + DIGIT_W
-        z0, zm, z1 = -DIGIT_H / 2, 0.0, DIGIT_H / 2
-        across = (DIGIT_W, 0.04, STROKE)
-        along = (STROKE, 0.04, DIGIT_H / 2 + STROKE / 2)
-        where = {"a": ((xm, z1), across), "g": ((xm, zm), across), "d": ((xm, z0), across),
-                 "b": ((x1 - STROKE / 2, (zm + z1) / 2), along),
-                 "c": ((x1 - STROKE / 2, (z0 + zm) / 2), along),
-                 "f": ((x0 + STROKE / 2, (zm + z1) / 2), along),
-                 "e": ((x0 + STROKE / 2, (z0 + zm) / 2), along)}
-        for seg in SEGMENTS[ch]:
-            (x, z), size = where[seg]
-            boxes.append(box(f"Digit{i + 1}{seg}", (x, top + 0.02, z), size, color))
-    return boxes
-
-
 def panels():
     out = {}
     for t, color, points in PANELS:
@@ -344,7 +316,11 @@ def panels():
                            {"type": "App::Game::PointPanel", "point": points, "panelType": t},
                            {"type": "App::Game::BoxShape", "size": [PANEL_SIZE, 1.0, PANEL_SIZE],
                             "color": color}],
-            "children": digit_boxes(str(points), 0.5, "#FFFFFF" if t == "BLUE" else "#2B2B3A")}
+            # The points in digits on the top face, one model a value (tools/models).
+            "children": [{"name": "Digits", "transform": {"localPosition": [0, 0.5, 0]},
+                          "components": [{"type": "ModelRenderer",
+                                          "model": f"Models/Digits{points}",
+                                          "paint": "#FFFFFF" if t == "BLUE" else "#2B2B3A"}]}]}
     return out
 
 
@@ -525,10 +501,22 @@ def stage(unit_names, theme, kit):
     ]}
 
 
+# Props with a cheaper stand-in (tools/models), and the distance per unit of scale from which it
+# is drawn: about 830 / 110 = 7.5 pixels of a 960-pixel window for each metre of the model.
+FAR_MODELS = {"Models/PalmTree": ("Models/PalmTreeFar", 110.0),
+              "Models/Buoy": ("Models/BuoyFar", 110.0),
+              "Models/Island": ("Models/IslandFar", 110.0),
+              "Models/Cloud": ("Models/CloudFar", 110.0)}
+
+
 def prop(name, model, pos, scale, yaw):
+    renderer = {"type": "ModelRenderer", "model": model}
+    if model in FAR_MODELS:
+        far, distance = FAR_MODELS[model]
+        renderer.update({"farModel": far, "farDistance": r(distance * scale)})
     return {"name": name, "transform": {"localPosition": pos, "localScale": [scale] * 3,
                                         "localEulerAngles": [0, yaw, 0]},
-            "components": [{"type": "ModelRenderer", "model": model}]}
+            "components": [renderer]}
 
 
 def sea(surface=-39.4, deep=5.0):

@@ -102,6 +102,13 @@ class Part:
                 continue
             self.groups[group].append((a, b, c, color))
 
+    def flat(self, x0, z0, x1, z1, y, color, paint=False):
+        """A rectangle from (x0, z0) to (x1, z1) at height y, facing up: two triangles."""
+        p00, p01, p10, p11 = v(x0, y, z0), v(x0, y, z1), v(x1, y, z0), v(x1, y, z1)
+        group = self.groups["Paint" if paint else "Palette"]
+        group.append((p00, p01, p11, color))
+        group.append((p00, p11, p10, color))
+
 
 def ring(centre, u, w, points):
     """Points (x, y) of a profile placed in the plane spanned by u and w around centre."""
@@ -179,11 +186,12 @@ def wheel(radius, width, rim):
     two-tone spokes make its turning show from behind and from the side."""
     part = Part()
     h = width / 2
-    sides = 14
+    sides = 10
     rings = []
     for x, r in [(-h - 0.03, 0.42), (-h, 0.80), (-h + 0.07, 1.0), (h - 0.07, 1.0), (h, 0.80),
                  (h + 0.03, 0.42)]:
-        rings.append(ring(v(x, 0, 0), Y, Z, circle(sides, radius * r)))
+        # Turned by an eighth of a turn, ten sides reach as far up and down as front and back.
+        rings.append(ring(v(x, 0, 0), Y, Z, circle(sides, radius * r, math.pi / 4)))
     spokes = [rim, tuple(c * 0.55 for c in rim)]
     part.loft(rings, [spokes, TYRE, [TYRE, TREAD], TYRE, spokes])
     return part
@@ -290,15 +298,18 @@ def car(player):
 # ---- props ----------------------------------------------------------------------------------
 
 
-def palm_tree():
+def palm_tree(far=False):
+    """A palm; `far` is its stand-in for a distance where it stands under a twentieth of the
+    screen tall: the same outline in fewer pieces."""
     part = Part()
     # A trunk that leans and curves, in rings of alternating bark.
-    spine = [v(0.9 * (t ** 2), 5.6 * t, 0.25 * t) for t in np.linspace(0, 1, 7)]
+    count, sides = (4, 5) if far else (6, 6)
+    spine = [v(0.9 * (t ** 2), 5.6 * t, 0.25 * t) for t in np.linspace(0, 1, count)]
     rings = []
     for i, p in enumerate(spine):
-        r = 0.36 - 0.14 * i / 6
-        rings.append(ring(p, X, Z, circle(6, r, 0.3 * i)))
-    part.loft(rings, [TRUNK if i % 2 == 0 else TRUNK_DARK for i in range(6)])
+        r = 0.36 - 0.14 * i / (count - 1)
+        rings.append(ring(p, X, Z, circle(sides, r, 0.36 * i)))
+    part.loft(rings, [TRUNK if i % 2 == 0 else TRUNK_DARK for i in range(count - 1)])
     top = spine[-1]
     # Fronds: arching, tapering blades, thicker along their spine so both sides show.
     for i in range(8):
@@ -307,18 +318,17 @@ def palm_tree():
         side = np.cross(Y, out)
         reach = 2.9 if i % 2 == 0 else 2.4
         blade = []
-        for t in np.linspace(0, 1, 5):
+        for t in np.linspace(0, 1, 3 if far else 4):
             centre = top + out * (reach * t) + Y * (0.6 * math.sin(math.pi * t * 0.8) - 1.7 * t * t)
             width = 0.75 * math.sin(math.pi * min(t * 1.1, 1.0)) + 0.06
             lift = 0.10 * (1 - t) + 0.02
             blade.append([centre + side * width, centre + Y * lift, centre - side * width,
                           centre - Y * lift])
-        part.loft(blade, [LEAF, LEAF_DARK, LEAF, LEAF_DARK] if i % 2 == 0 else
-                  [LEAF_DARK, LEAF, LEAF_DARK, LEAF])
-    for i in range(3):
+        part.loft(blade, [LEAF, LEAF_DARK, LEAF] if i % 2 == 0 else [LEAF_DARK, LEAF, LEAF_DARK])
+    for i in range(0 if far else 3):
         a = 2 * math.pi * i / 3
         sphere(part, top + v(math.cos(a) * 0.28, -0.25, math.sin(a) * 0.28), 0.18, COCONUT,
-               sides=5, stacks=4)
+               sides=5, stacks=3)
     return [{"name": "PalmTree", "part": part}], {}
 
 
@@ -336,30 +346,38 @@ def rock(seed, stones):
     return [{"name": "Rock", "part": part}], {}
 
 
-def island():
+def island(far=False):
+    """A sandy island; `far` is its stand-in for a distance where it is some fifty pixels wide:
+    the same outline without the part under the water and without its two stones."""
     rng = np.random.default_rng(7)
     part = Part()
     jitter = 0.88 + 0.24 * rng.random(14)
+    profile = [(-1.2, 3.0), (0.0, 3.3), (0.30, 3.0), (0.55, 2.4)]
     rings = [ring(v(0, y, 0), X, Z, circle(14, r, 0.0, jitter))
-             for y, r in [(-1.2, 3.0), (0.0, 3.3), (0.30, 3.0), (0.55, 2.4)]]
-    part.loft(rings, [SAND_DARK, SAND, SAND])
+             for y, r in (profile[1:] if far else profile)]
+    part.loft(rings, [SAND, SAND] if far else [SAND_DARK, SAND, SAND])
     grass = 0.85 + 0.3 * rng.random(10)
     part.loft([ring(v(-0.3, y, 0.2), X, Z, circle(10, r, 0.4, grass))
                for y, r in [(0.45, 1.7), (0.72, 1.5), (0.82, 1.1)]], [GRASS_DARK, GRASS])
-    sphere(part, (2.0, 0.45, -1.0), 0.45, ROCK, sides=7, stacks=4, squash=(1.2, 0.8, 1.0))
-    sphere(part, (1.5, 0.40, -1.6), 0.28, ROCK, sides=6, stacks=4)
+    if not far:
+        sphere(part, (2.0, 0.45, -1.0), 0.45, ROCK, sides=7, stacks=4, squash=(1.2, 0.8, 1.0))
+        sphere(part, (1.5, 0.40, -1.6), 0.28, ROCK, sides=6, stacks=4)
     return [{"name": "Island", "part": part}], {}
 
 
-def cloud():
+def cloud(far=False):
+    """Five puffs, shaded underneath; `far` is its stand-in for a distance where it is some fifty
+    pixels wide: puffs of six sides and four stacks."""
     part = Part()
+    sides, stacks = (6, 4) if far else (9, 5)
+    shades = [CLOUD_SHADE, CLOUD_SHADE] + [CLOUD] * (stacks - 2)
     for centre, radius, squash in [((0, 1.4, 0), 1.5, (1.2, 0.95, 1.0)),
                                    ((-1.7, 1.0, 0.2), 1.1, (1.2, 0.9, 1.0)),
                                    ((1.8, 1.0, -0.1), 1.2, (1.2, 0.9, 1.0)),
                                    ((0.6, 1.9, 0.3), 1.0, (1.0, 0.9, 1.0)),
                                    ((-0.6, 0.8, -0.5), 1.0, (1.5, 0.7, 1.0))]:
-        sphere(part, centre, radius, CLOUD, sides=9, stacks=5, squash=squash,
-               colors=[CLOUD_SHADE, CLOUD_SHADE, CLOUD, CLOUD, CLOUD])
+        sphere(part, centre, radius, CLOUD, sides=sides, stacks=stacks, squash=squash,
+               colors=shades)
     return [{"name": "Cloud", "part": part}], {}
 
 
@@ -387,9 +405,11 @@ def floating_island():
     return [{"name": "FloatingIsland", "part": part}], {}
 
 
-def buoy():
+def buoy(far=False):
+    """A buoy; `far` is its stand-in for a distance where it stands some fifteen pixels tall: six
+    sides, three-sided legs and no lamp inside the cage."""
     part = Part()
-    sides = 12
+    sides = 6 if far else 10
     profile = [(-0.35, 0.30), (-0.10, 0.62), (0.20, 0.70), (0.45, 0.70), (0.70, 0.70),
                (0.92, 0.56), (1.00, 0.30)]
     rings = [ring(v(0, y, 0), X, Z, circle(sides, r, math.pi / sides)) for y, r in profile]
@@ -398,11 +418,13 @@ def buoy():
     for i in range(4):
         a = math.pi / 4 + i * math.pi / 2
         beam(part, (math.cos(a) * 0.28, 0.98, math.sin(a) * 0.28),
-             (math.cos(a) * 0.16, 1.80, math.sin(a) * 0.16), 0.06, DARK)
-    sphere(part, (0, 1.45, 0), 0.16, LAMP, sides=8, stacks=4)
-    part.loft([ring(v(0, 1.78, 0), X, Z, circle(8, 0.26)),
-               ring(v(0, 1.86, 0), X, Z, circle(8, 0.26)),
-               ring(v(0, 2.20, 0), X, Z, circle(8, 0.01))], BUOY_RED)
+             (math.cos(a) * 0.16, 1.80, math.sin(a) * 0.16), 0.06, DARK, sides=3 if far else 4)
+    if not far:
+        sphere(part, (0, 1.45, 0), 0.16, LAMP, sides=6, stacks=3)
+    cone = 6 if far else 8
+    part.loft([ring(v(0, 1.78, 0), X, Z, circle(cone, 0.26)),
+               ring(v(0, 1.86, 0), X, Z, circle(cone, 0.26)),
+               ring(v(0, 2.20, 0), X, Z, circle(cone, 0.01))], BUOY_RED)
     return [{"name": "Buoy", "part": part}], {}
 
 
@@ -410,6 +432,7 @@ MODELS = {
     "CarPlayer": lambda: car(True),
     "CarRival": lambda: car(False),
     "PalmTree": palm_tree,
+    "PalmTreeFar": lambda: palm_tree(far=True),
     "RockA": lambda: rock(1, [((0, 0.45, 0), 0.8, (1.2, 0.75, 1.0))]),
     "RockB": lambda: rock(2, [((-0.3, 0.55, 0), 0.75, (1.0, 0.9, 0.9)),
                               ((0.6, 0.35, 0.3), 0.5, (1.1, 0.8, 1.0))]),
@@ -417,10 +440,53 @@ MODELS = {
                               ((0.7, 0.3, -0.2), 0.35, (1.0, 0.9, 1.0)),
                               ((-0.6, 0.25, 0.4), 0.3, (1.0, 0.9, 1.0))]),
     "Island": island,
+    "IslandFar": lambda: island(far=True),
     "Cloud": cloud,
+    "CloudFar": lambda: cloud(far=True),
     "FloatingIsland": floating_island,
     "Buoy": buoy,
+    "BuoyFar": lambda: buoy(far=True),
 }
+
+# ---- point panels ---------------------------------------------------------------------------
+
+# Seven-segment digits: which of the segments a (top), b, c (right, top down), d (bottom), e, f
+# (left, bottom up) and g (middle) each digit lights.
+SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg",
+            "6": "acdefg", "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+DIGIT_W, DIGIT_H, STROKE, DIGIT_GAP = 1.7, 3.2, 0.42, 0.55
+# The points a panel can carry.
+PANEL_POINTS = (100, 200, 300, 500, 1000)
+
+
+def digits(points):
+    """The points a panel scores, written on its top face in seven-segment digits to be read from
+    behind the panel (from -z): flat strokes 4 cm above the node, all of them one mesh in the
+    paint group, so that each panel sets their colour. Only their tops are drawn; their 4 cm
+    sides never show from a camera above the field."""
+    part = Part()
+    text = str(points)
+    width = len(text) * DIGIT_W + (len(text) - 1) * DIGIT_GAP
+    for i, ch in enumerate(text):
+        x0 = -width / 2 + i * (DIGIT_W + DIGIT_GAP)
+        xm, x1 = x0 + DIGIT_W / 2, x0 + DIGIT_W
+        z0, zm, z1 = -DIGIT_H / 2, 0.0, DIGIT_H / 2
+        across = (DIGIT_W, STROKE)
+        along = (STROKE, DIGIT_H / 2 + STROKE / 2)
+        where = {"a": ((xm, z1), across), "g": ((xm, zm), across), "d": ((xm, z0), across),
+                 "b": ((x1 - STROKE / 2, (zm + z1) / 2), along),
+                 "c": ((x1 - STROKE / 2, (z0 + zm) / 2), along),
+                 "f": ((x0 + STROKE / 2, (zm + z1) / 2), along),
+                 "e": ((x0 + STROKE / 2, (z0 + zm) / 2), along)}
+        for seg in SEGMENTS[ch]:
+            (x, z), (w, d) = where[seg]
+            part.flat(x - w / 2, z - d / 2, x + w / 2, z + d / 2, 0.04, WHITE, paint=True)
+    return [{"name": "Digits", "part": part}], {"Paint": WHITE}
+
+
+for _points in PANEL_POINTS:
+    MODELS[f"Digits{_points}"] = lambda points=_points: digits(points)
+
 
 # ---- glTF -----------------------------------------------------------------------------------
 

@@ -149,6 +149,92 @@ void Graphics::Render() {
     Measure(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
+void Graphics::MakeWarmUp() {
+    warmUpMade_ = true;
+    // The kinds of texture a frame samples: the white of "no texture" (clamped, no mipmaps), and
+    // a picture with mipmaps clamped (shadows, particles) or repeated (water, models); the
+    // rasteriser's programs depend on these settings and on whether the sides are powers of two,
+    // not on the pixels.
+    const std::uint8_t grey[2 * 2 * 4] = {128, 128, 128, 255, 128, 128, 128, 255,
+                                          128, 128, 128, 255, 128, 128, 128, 255};
+    warmUpTextures_ = {Texture::White(), Texture::FromPixels(2, 2, grey, {.mipmaps = true}),
+                       Texture::FromPixels(2, 2, grey, {.mipmaps = true, .repeat = true}),
+                       Texture::FromPixels(2, 2, grey, {.repeat = true})};
+    // One triangle over the pixel for each set of attributes a mesh may have besides positions:
+    // normals with colours or uvs or neither, colours and uvs (particles' vertices), none.
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    for (const int attributes : {0b000, 0b100, 0b101, 0b110, 0b111, 0b011}) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetPositions({{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}});
+        if (attributes & 0b100) mesh->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+        if (attributes & 0b010) {
+            mesh->SetColors({Color::White(), Color::White(), Color::White()});
+        }
+        if (attributes & 0b001) mesh->SetUvs({{0, 0}, {0, 2}, {2, 0}});
+        mesh->SetIndices({0, 1, 2});
+        meshes.push_back(std::move(mesh));
+    }
+    for (const char* name : {"Lit", "Unlit", "Particles", "Water"}) {
+        const std::shared_ptr<Shader> shader = Shader::Find(name);
+        const bool water = std::string_view(name) == "Water";
+        for (const bool transparent : {false, true}) {
+            for (std::size_t kind = 0; kind < (water ? 1 : warmUpTextures_.size()); ++kind) {
+                auto material = std::make_shared<Material>(shader);
+                material->SetTransparent(transparent);
+                material->SetMainTexture(warmUpTextures_[kind]);
+                if (water) {
+                    material->Properties().SetTexture("_WaterTex", warmUpTextures_[2]);
+                    material->Properties().SetTexture("_DistTex", warmUpTextures_[2]);
+                }
+                // Each texture with one set of attributes; the attributes with one texture.
+                if (kind > 0) {
+                    warmUp_.push_back({material, meshes[2]});
+                    continue;
+                }
+                for (const auto& mesh : meshes) warmUp_.push_back({material, mesh});
+            }
+        }
+    }
+    warmUp_.push_back({nullptr, nullptr});
+}
+
+bool Graphics::WarmUp(int draws) {
+    if (!warmUpMade_) MakeWarmUp();
+    if (warmUpNext_ >= warmUp_.size()) return false;
+    const glm::mat4 identity(1);
+    viewProjection_ = identity;
+    eye_ = glm::vec3(0, 0, -1);
+    prepared_.clear();
+    SetViewport({0, 0, 1, 1});
+    SetScissor({0, 0, 1, 1});
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (int i = 0; i < draws && warmUpNext_ < warmUp_.size(); ++i) {
+        const WarmUpDraw& draw = warmUp_[warmUpNext_++];
+        try {
+            if (!draw.material) {
+                DrawSky(identity, eye_, this);
+                continue;
+            }
+            const bool transparent = draw.material->IsTransparent();
+            transparent ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+            DrawMesh(*draw.material, *draw.mesh, identity, nullptr);
+        } catch (const std::exception& error) {
+            Report(this, error);
+        }
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    prepared_.clear();
+    return warmUpNext_ < warmUp_.size();
+}
+
 void Graphics::PublishScreen() {
     const ScreenMapping& mapping = window_.Mapping();
     Screen& screen = Screen::Current();
@@ -218,16 +304,16 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
             continue;
         }
         if (renderer->GetMaterial()->IsTransparent()) {
-            transparent_.push_back({renderer, glm::distance(bounds.center, eye_),
+            transparent_.push_back({renderer, bounds, glm::distance(bounds.center, eye_),
                                     static_cast<int>(transparent_.size())});
             continue;
         }
-        DrawRenderer(*renderer);
+        DrawRenderer(*renderer, bounds);
     }
 
     // The sky after the opaque things, at the far plane behind the depth test: the rasteriser
     // then shades only the pixels that nothing covers.
-    if (!overlay && flags == CameraClearFlags::Skybox) DrawSky(camera, viewProjection_);
+    if (!overlay && flags == CameraClearFlags::Skybox) DrawSky(viewProjection_, eye_, &camera);
 
     // Blended things last, farthest first, over the opaque ones and without hiding each other.
     glEnable(GL_BLEND);
@@ -238,7 +324,7 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
               [](const Transparent& a, const Transparent& b) {
                   return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
               });
-    for (const Transparent& item : transparent_) DrawRenderer(*item.renderer);
+    for (const Transparent& item : transparent_) DrawRenderer(*item.renderer, item.bounds);
     glDisable(GL_CULL_FACE);
     for (ParticleSystem* system : world.ParticleSystems()) {
         if (InMask(camera.CullingMask(), system->Layer()) && system->ParticleCount() > 0) {
@@ -251,14 +337,14 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     glBindVertexArray(0);
 }
 
-void Graphics::DrawSky(Camera& camera, const glm::mat4& viewProjection) {
+void Graphics::DrawSky(const glm::mat4& viewProjection, glm::vec3 eye, const void* culprit) {
     try {
         Shader& sky = *Shader::Find("Sky");
         glUseProgram(sky.Program());
         const RenderSettings& settings = RenderWorld::Current().Settings();
         glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(glm::inverse(viewProjection)));
-        Uniform3(sky, "uCameraPosition", camera.GetTransform().Position());
+        Uniform3(sky, "uCameraPosition", eye);
         Uniform3(sky, "uSkyTop", Rgb(settings.skyTop));
         Uniform3(sky, "uSkyHorizon", Rgb(settings.skyHorizon));
         Uniform3(sky, "uSkyBottom", Rgb(settings.skyBottom));
@@ -275,7 +361,7 @@ void Graphics::DrawSky(Camera& camera, const glm::mat4& viewProjection) {
         glEnable(GL_CULL_FACE);
         stats_.drawCalls++;
     } catch (const std::exception& error) {
-        Report(&camera, error);
+        Report(culprit, error);
     }
 }
 
@@ -309,31 +395,34 @@ bool Graphics::Use(Shader& shader, const Material& material) {
     return true;
 }
 
-void Graphics::DrawRenderer(MeshRenderer& renderer) {
-    const Material& material = *renderer.GetMaterial();
-    Mesh& mesh = *renderer.GetMesh();
+void Graphics::DrawRenderer(MeshRenderer& renderer, const Bounds& bounds) {
     try {
-        Shader& shader = *material.GetShader();
-        Use(shader, material);
-        const glm::mat4& model = renderer.GetTransform().LocalToWorld();
-        glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        const int normalMatrix = shader.Uniform("uNormalMatrix");
-        if (normalMatrix >= 0) {
-            const glm::mat3 normals = glm::inverseTranspose(glm::mat3(model));
-            glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        }
-        renderer.PropertyBlock().Apply(shader, textureUnit_);
-        mesh.Bind();
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices().size()), GL_UNSIGNED_INT,
-                       nullptr);
-        // The next renderer on this shader must not inherit values it does not set itself.
-        renderer.PropertyBlock().Reset(shader);
-        material.Properties().Reset(shader);
-        stats_.drawCalls++;
-        stats_.triangles += mesh.TriangleCount();
+        DrawMesh(*renderer.GetMaterial(), *renderer.MeshSeenFrom(eye_, bounds),
+                 renderer.GetTransform().LocalToWorld(), &renderer.PropertyBlock());
     } catch (const std::exception& error) {
         Report(&renderer, error);
     }
+}
+
+void Graphics::DrawMesh(const Material& material, Mesh& mesh, const glm::mat4& model,
+                        const MaterialProperties* block) {
+    Shader& shader = *material.GetShader();
+    Use(shader, material);
+    glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    const int normalMatrix = shader.Uniform("uNormalMatrix");
+    if (normalMatrix >= 0) {
+        const glm::mat3 normals = glm::inverseTranspose(glm::mat3(model));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+    }
+    if (block) block->Apply(shader, textureUnit_);
+    mesh.Bind();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.Indices().size()), GL_UNSIGNED_INT,
+                   nullptr);
+    // The next renderer on this shader must not inherit values it does not set itself.
+    if (block) block->Reset(shader);
+    material.Properties().Reset(shader);
+    stats_.drawCalls++;
+    stats_.triangles += mesh.TriangleCount();
 }
 
 void Graphics::DrawParticles(ParticleSystem& system, const Camera& camera) {

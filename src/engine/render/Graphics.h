@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/Bounds.h"
 #include "engine/render/QuadIndexBuffer.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -15,6 +16,8 @@ namespace Engine {
 
 class Camera;
 class Material;
+class MaterialProperties;
+class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class Shader;
@@ -61,6 +64,13 @@ public:
     // that cannot be drawn (its shader fails, its mesh is inconsistent) is reported once and
     // skipped.
     void Render();
+    // Draws every shader the frame draws with, in each state a frame draws it in (opaque and
+    // blended, each kind of texture, each set of mesh attributes), into one pixel that Render()
+    // then clears: a rasteriser that builds its programs for each such state on first use (Mesa's
+    // software one does, for tens of milliseconds each) builds them now, in a wait, rather than in
+    // the first frame that shows them. At most `draws` draws a call, so that the cost spreads over
+    // frames; true while some remain. Call it before Render(), in the same frame.
+    bool WarmUp(int draws);
     void SetCanvasHook(CanvasHook hook) { canvasHook_ = std::move(hook); }
 
     Window& GetWindow() const { return window_; }
@@ -71,6 +81,7 @@ public:
 private:
     struct Transparent {
         MeshRenderer* renderer;
+        Bounds bounds;  // in world space
         float distance;
         int order;  // of enabling, to break ties
     };
@@ -83,8 +94,13 @@ private:
     // Tells the run's Screen the size, scale and safe area the window gives it now.
     void PublishScreen();
     void DrawCamera(Camera& camera, bool overlay);
-    void DrawSky(Camera& camera, const glm::mat4& viewProjection);
-    void DrawRenderer(MeshRenderer& renderer);
+    void DrawSky(const glm::mat4& viewProjection, glm::vec3 eye, const void* culprit);
+    // `bounds`: the renderer's in world space, which pick its mesh by distance.
+    void DrawRenderer(MeshRenderer& renderer, const Bounds& bounds);
+    // Draws a mesh with a material; throws what the shader or the mesh throws.
+    void DrawMesh(const Material& material, Mesh& mesh, const glm::mat4& model,
+                  const MaterialProperties* block);
+    void MakeWarmUp();
     void DrawParticles(ParticleSystem& system, const Camera& camera);
     bool Use(Shader& shader, const Material& material);
     void Canvas(Camera* camera);
@@ -113,6 +129,16 @@ private:
 
     std::shared_ptr<Material> particleMaterial_;
     std::shared_ptr<Texture> particleTexture_;
+    // The warm-up's draws, made on its first call, and the next one to draw.
+    struct WarmUpDraw {
+        std::shared_ptr<Material> material;
+        std::shared_ptr<Mesh> mesh;  // nullptr: the sky
+    };
+    std::vector<WarmUpDraw> warmUp_;
+    std::vector<std::shared_ptr<Texture>> warmUpTextures_;
+    std::size_t warmUpNext_ = 0;
+    bool warmUpMade_ = false;
+
     std::uint32_t generation_ = 0;
     std::uint32_t particleArray_ = 0;
     std::uint32_t particleBuffer_ = 0;

@@ -18,7 +18,9 @@ class Mesh;
 //
 // Template fields: "model" (an address) with "mesh" (a mesh's name in it) and "part" (0 by
 // default) take that part's mesh and material on Awake, unless a mesh is set by then; "color"
-// overrides the material's colour in the property block (clear, the default, overrides nothing).
+// overrides the material's colour in the property block (clear, the default, overrides nothing);
+// "farModel" and "farDistance" give a far stand-in, the part of the same mesh name and number in
+// that model (see SetFar).
 class MeshRenderer : public Component {
 public:
     const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
@@ -29,6 +31,17 @@ public:
     // Values for this renderer alone, over the material's; empty by default.
     MaterialPropertyBlock& PropertyBlock() { return block_; }
     const MaterialPropertyBlock& PropertyBlock() const { return block_; }
+
+    // A cheaper stand-in for the mesh, drawn with the same material once the centre of the
+    // renderer's bounds is farther than `distance` world units from the camera; none by default.
+    void SetFar(std::shared_ptr<Mesh> mesh, float distance);
+    // The stand-in from the part of this renderer's mesh name and number in another model, which
+    // copies of this renderer take too; throws LoadException when the model has no such part.
+    void SetFarSource(std::string modelAddress, float distance);
+    const std::shared_ptr<Mesh>& FarMesh() const { return farMesh_; }
+    float FarDistance() const { return farDistance_; }
+    // The stand-in beyond its distance from `eye`, else the mesh.
+    const std::shared_ptr<Mesh>& MeshSeenFrom(glm::vec3 eye, const Bounds& worldBounds) const;
 
     // Where the mesh comes from, for a template or a copy of this renderer; see above.
     void SetSource(std::string modelAddress, std::string meshName, int part = 0);
@@ -48,12 +61,18 @@ public:
     void DescribeFields(FieldVisitor& fields) override;
 
 private:
+    // The part named by the mesh name and number in `model`; throws LoadException naming them.
+    const Model::Part& FindPart(AssetReference<Model>& model) const;
+
     AssetReference<Model> model_;
     std::string meshName_;
     int part_ = 0;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
     MaterialPropertyBlock block_;
+    AssetReference<Model> farModel_;
+    std::shared_ptr<Mesh> farMesh_;
+    float farDistance_ = 0;
 };
 
 }  // namespace Engine

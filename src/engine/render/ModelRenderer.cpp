@@ -22,6 +22,11 @@ void ModelRenderer::SetPaint(Color paint) {
     if (instance_) ApplyPaint();
 }
 
+void ModelRenderer::SetFarModel(std::string address, float distance) {
+    farModel_.SetAddress(std::move(address));
+    farDistance_ = distance;
+}
+
 void ModelRenderer::Awake() {
     if (!instance_) Build();
 }
@@ -30,6 +35,13 @@ void ModelRenderer::Build() {
     if (!model_.HasAddress()) return;
     const Model& model = model_.Get();
     instance_ = Handle<SceneObject>(&model.Instantiate(&GetTransform()));
+    if (farModel_.HasAddress()) {
+        std::vector<MeshRenderer*> renderers;
+        instance_.Get()->GetComponentsInChildren<MeshRenderer>(renderers, true);
+        for (MeshRenderer* renderer : renderers) {
+            renderer->SetFarSource(farModel_.Address(), farDistance_);
+        }
+    }
     ApplyPaint();
 }
 
@@ -48,6 +60,8 @@ void ModelRenderer::ApplyPaint() {
 void ModelRenderer::DescribeFields(FieldVisitor& fields) {
     fields.Field("model", model_);
     fields.Field("paint", paint_);
+    fields.Field("farModel", farModel_);
+    fields.Field("farDistance", farDistance_);
     fields.Field("instance", instance_);
 }
 

@@ -18,8 +18,13 @@ class SceneObject;
 // cars of several colours; clear (the default) keeps the model's own colour. The tree is an
 // ordinary child: it goes with the object, and stays if this component alone is destroyed.
 //
-// Template fields: "model" (an address, "Models/CarRival"), "paint" ("#2E86FF"), and "instance",
-// the tree built, which a copy keeps pointing at its own.
+// "farModel" is a cheaper version of the model, with meshes of the same names and parts, that each
+// part of the tree is drawn with once it is farther than "farDistance" from the camera (see
+// MeshRenderer::SetFar).
+//
+// Template fields: "model" (an address, "Models/CarRival"), "paint" ("#2E86FF"), "farModel" (an
+// address), "farDistance" (world units), and "instance", the tree built, which a copy keeps
+// pointing at its own.
 class ModelRenderer : public Component {
 public:
     const std::string& ModelAddress() const { return model_.Address(); }
@@ -27,6 +32,9 @@ public:
     void SetModel(std::string address);
     Color Paint() const { return paint_; }
     void SetPaint(Color paint);
+    // Takes effect for a tree built after it; throws LoadException when a part has no
+    // counterpart in the far model.
+    void SetFarModel(std::string address, float distance);
     // The tree built, or nullptr before Awake or when the model could not be read.
     SceneObject* Instance() const { return instance_.Get(); }
 
@@ -40,6 +48,8 @@ private:
 
     AssetReference<Model> model_;
     Color paint_ = Color::Clear();
+    AssetReference<Model> farModel_;
+    float farDistance_ = 0;
     Handle<SceneObject> instance_;
 };
 

@@ -28,7 +28,9 @@ std::shared_ptr<Texture> Texture::FromImage(Image image, TextureOptions options)
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path, TextureOptions options) {
-    return std::make_shared<Texture>(Image::Load(path), options);
+    auto texture = std::make_shared<Texture>(Image::Load(path), options);
+    texture->file_ = path;
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::White() {
@@ -44,7 +46,24 @@ Texture::~Texture() {
     if (name_ && IsCurrent(generation_)) glDeleteTextures(1, &name_);
 }
 
+const Image& Texture::Pixels() const {
+    Reload();
+    return image_;
+}
+
+void Texture::Reload() const {
+    if (!image_.pixels.empty() || image_.width == 0) return;
+    Image again = Image::Load(file_);
+    if (again.width != image_.width || again.height != image_.height) {
+        throw LoadException(fmt::format("{}: the picture changed size from {}x{} to {}x{}", file_,
+                                        image_.width, image_.height, again.width, again.height));
+    }
+    image_ = std::move(again);
+}
+
 void Texture::SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba) {
+    Reload();
+    changed_ = true;
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > image_.width ||
         y + height > image_.height ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
@@ -71,26 +90,30 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const std
 std::uint32_t Texture::Name() const {
     const bool fresh = !name_ || !IsCurrent(generation_);
     if (!fresh && dirtyTop_ >= dirtyBottom_) return name_;
+    Reload();
     if (fresh) {
         glGenTextures(1, &name_);
         generation_ = Generation();
         dirtyTop_ = 0;
         dirtyBottom_ = image_.height;
     }
-    // GL's first row is the bottom one; the picture's is its top.
+    // GL's first row is the bottom one; the picture's is its top. The changed rows are turned
+    // upside down in place for the upload and back after it, so that no copy is needed.
     const std::size_t row = static_cast<std::size_t>(image_.width) * 4;
     const int rows = dirtyBottom_ - dirtyTop_;
-    flipped_.resize(row * static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        const std::uint8_t* source = image_.pixels.data() + row * (dirtyBottom_ - 1 - r);
-        std::copy_n(source, row, flipped_.data() + row * r);
-    }
+    std::uint8_t* block = image_.pixels.data() + row * static_cast<std::size_t>(dirtyTop_);
+    const auto turn = [&] {
+        for (int r = 0; r < rows / 2; ++r) {
+            std::swap_ranges(block + row * r, block + row * (r + 1), block + row * (rows - 1 - r));
+        }
+    };
+    turn();
     const int glRow = image_.height - dirtyBottom_;
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image_.width, image_.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, flipped_.data());
+                     GL_UNSIGNED_BYTE, block);
         const GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -99,10 +122,13 @@ std::uint32_t Texture::Name() const {
                         options_.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, glRow, image_.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                        flipped_.data());
+                        block);
     }
+    turn();
     if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     dirtyTop_ = dirtyBottom_ = 0;
+    // Uploaded once and for all, a picture from a file is held by the GPU alone.
+    if (!changed_ && !file_.empty()) image_.pixels = {};
     return name_;
 }
 

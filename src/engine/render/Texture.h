@@ -18,9 +18,11 @@ struct TextureOptions {
     bool repeat = false;
 };
 
-// A 2D RGBA picture for drawing, filtered linearly. Its pixels stay in memory; the GL texture is
-// made on first use in a context and follows changes made with SetPixels. In uv, (0, 0) is the
-// picture's lower left corner and (1, 1) its upper right.
+// A 2D RGBA picture for drawing, filtered linearly. The GL texture is made on first use in a
+// context and follows changes made with SetPixels. A picture read from a file lets go of its
+// pixels in memory once they are on the GPU, unless it has been changed with SetPixels, and reads
+// the file again when they are needed (Pixels(), a new context); other textures keep theirs. In
+// uv, (0, 0) is the picture's lower left corner and (1, 1) its upper right.
 class Texture : public GpuResource {
 public:
     // `rgba` is width * height * 4 bytes, the top row first.
@@ -40,7 +42,9 @@ public:
 
     int Width() const { return image_.width; }
     int Height() const { return image_.height; }
-    const Image& Pixels() const { return image_; }
+    // The pixels; a picture from a file whose pixels were let go reads its file again, and throws
+    // LoadException naming it when that fails.
+    const Image& Pixels() const;
     const TextureOptions& Options() const { return options_; }
 
     // Replaces a block of pixels (x, y from the top left; `rgba` is w * h * 4 bytes). Sent to the
@@ -51,13 +55,17 @@ public:
     std::uint32_t Name() const;
 
 private:
-    Image image_;
+    // Reads the file again when its pixels were let go.
+    void Reload() const;
+
+    mutable Image image_;
     TextureOptions options_;
+    std::string file_;      // the picture's file, for one read from a file
+    bool changed_ = false;  // SetPixels has been called: the pixels stay
     // The GPU copy, a cache of the pixels above.
     mutable std::uint32_t name_ = 0;
     mutable std::uint32_t generation_ = 0;
     mutable int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows [top, bottom) changed since the upload
-    mutable std::vector<std::uint8_t> flipped_;   // rows bottom first, for the upload
 };
 
 }  // namespace Engine

@@ -50,6 +50,9 @@ struct GlyphPageTextures {
                 pages[at] = Texture::FromPixels(page.width, page.height, rgba);
             }
             atlas.ClearDirty(index);
+            // A page changes only when new glyphs come, rarely once a run has warmed up; the
+            // texture keeps its own copy, so the page's worth of bytes is not held in between.
+            rgba = {};
         }
         return pages[at].get();
     }

@@ -301,6 +301,45 @@ TEST_F(CameraTest, TransparentMaterialsBlendOverOpaqueOnes) {
     EXPECT_TRUE(ColorNear(rig.At({20, 20}), {0.1f, 0.1f, 0.6f, 1}, 0.02f));
 }
 
+TEST_F(CameraTest, TheWarmUpDrawsEveryShaderAndLeavesNoTraceInTheFrame) {
+    AddCamera("Camera", CameraClearFlags::Skybox);
+    AddCube("Back", {0, 0, 8}, kRed);
+    auto glass = Unlit({0, 0, 1, 0.5f});
+    glass->SetTransparent(true);
+    AddMesh("Glass", Mesh::Quad(10), {0, 0, 4}, glass);
+    const std::vector<std::uint8_t> plain = rig.Draw().pixels;
+    const RenderStats plainStats = rig.graphics().Stats();
+
+    // A draw a call, each followed by a frame, as a game loop spreads it.
+    int calls = 0;
+    while (calls < 1000) {
+        ++calls;
+        const bool more = rig.graphics().WarmUp(1);
+        EXPECT_EQ(rig.Draw().pixels, plain) << "after warm-up call " << calls;
+        if (!more) break;
+    }
+    // Every mesh shader opaque and blended, and the sky.
+    EXPECT_GT(calls, 4 * 2);
+    EXPECT_LT(calls, 1000);
+    EXPECT_FALSE(rig.graphics().WarmUp(100)) << "nothing is left once it is done";
+    EXPECT_EQ(rig.graphics().Stats().drawCalls, plainStats.drawCalls);
+    EXPECT_EQ(rig.graphics().Stats().triangles, plainStats.triangles);
+    EXPECT_TRUE(rig.rig().Errors().empty()) << rig.rig().Errors().front();
+}
+
+TEST_F(CameraTest, AFarStandInIsDrawnWithTheMaterialBeyondItsDistanceOnly) {
+    AddCamera("Camera");
+    MeshRenderer& cube = AddCube("Cube", {0, 0, 5}, kRed);
+    cube.SetFar(Mesh::Quad(2), 10);
+    for (const auto& [z, triangles] :
+         {std::pair{5.0f, 12}, std::pair{9.9f, 12}, std::pair{10.1f, 2}, std::pair{30.0f, 2}}) {
+        cube.GetTransform().SetPosition({0, 0, z});
+        rig.Draw();
+        EXPECT_EQ(rig.graphics().Stats().triangles, triangles) << z;
+        EXPECT_TRUE(ColorNear(rig.At(kCentre), kRed)) << z;
+    }
+}
+
 TEST_F(CameraTest, ScreenPointsAndRaysMatchTheProjection) {
     Camera& camera = AddCamera("Camera");
     camera.GetTransform().SetPosition({1, 2, 3});

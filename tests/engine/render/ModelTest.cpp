@@ -202,6 +202,11 @@ const Expected kModels[] = {
     {"Cloud", {"Cloud"}, {4, 1.5f, 2}, {10, 5, 6}, 500, false},
     {"FloatingIsland", {"FloatingIsland"}, {4, 3, 4}, {9, 8, 9}, 500, false},
     {"Buoy", {"Buoy"}, {1, 1.8f, 1}, {2.5f, 3, 2.5f}, 500, false},
+    // Far stand-ins: the same outline and the same mesh names, in fewer pieces.
+    {"PalmTreeFar", {"PalmTree"}, {3, 4, 3}, {8, 9, 8}, 300, true},
+    {"BuoyFar", {"Buoy"}, {1, 1.8f, 1}, {2.5f, 3, 2.5f}, 200, false},
+    {"IslandFar", {"Island"}, {4, 0.5f, 4}, {9, 3, 9}, 200, false},
+    {"CloudFar", {"Cloud"}, {4, 1.5f, 2}, {10, 5, 6}, 200, false},
 };
 
 TEST_F(ModelTest, EveryGeneratedModelLoadsWithItsNodesAndSaneBounds) {
@@ -585,6 +590,44 @@ TEST_F(ModelTest, MeshRenderersTakeAMeshOfAModelFromATemplate) {
     rig.Frame();
     ASSERT_EQ(rig.Errors().size(), 1u);
     EXPECT_THAT(rig.Errors()[0], HasSubstr("no mesh \"Boulder\""));
+}
+
+TEST_F(ModelTest, AFarModelGivesEachPartAStandInThatCopiesKeep) {
+    folder.Write("Props/Palm.json", R"({"name": "Palm", "components": [
+        {"type": "ModelRenderer", "model": "Models/PalmTree", "farModel": "Models/PalmTreeFar",
+         "farDistance": 120}]})");
+    folder.Write("Props/Odd.json", R"({"name": "Odd", "components": [
+        {"type": "ModelRenderer", "model": "Models/PalmTree", "farModel": "Models/Buoy",
+         "farDistance": 120}]})");
+    SceneObject& palm = Instantiate("Props/Palm");
+    SceneObject& copy = Instantiate(palm);
+    rig.Frame();
+    for (SceneObject* object : {&palm, &copy}) {
+        SCOPED_TRACE(object->Name());
+        std::vector<MeshRenderer*> renderers;
+        object->GetComponentsInChildren(renderers);
+        ASSERT_FALSE(renderers.empty());
+        for (MeshRenderer* r : renderers) {
+            ASSERT_NE(r->FarMesh(), nullptr);
+            EXPECT_NE(r->FarMesh(), r->GetMesh());
+            EXPECT_LT(r->FarMesh()->TriangleCount(), r->GetMesh()->TriangleCount());
+            // The distance counts from the centre of the renderer's bounds, in any direction.
+            const Bounds bounds = r->WorldBounds();
+            for (const auto& [offset, far] :
+                 {std::pair{glm::vec3(0, 0, 119), false}, std::pair{glm::vec3(0, 0, -121), true},
+                  std::pair{glm::vec3(90, 90, 0), true}, std::pair{glm::vec3(0, 0, 0), false}}) {
+                EXPECT_EQ(r->MeshSeenFrom(bounds.center + offset, bounds),
+                          far ? r->FarMesh() : r->GetMesh())
+                    << offset.x << " " << offset.y << " " << offset.z;
+            }
+        }
+    }
+    EXPECT_TRUE(rig.Errors().empty());
+    // A far model without a mesh of the part's name is a load error that names it.
+    Instantiate("Props/Odd");
+    rig.Frame();
+    ASSERT_EQ(rig.Errors().size(), 1u);
+    EXPECT_THAT(rig.Errors()[0], HasSubstr("Models/Buoy has no mesh \"PalmTree\""));
 }
 
 // ---- drawing ------------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,6 +42,36 @@ TEST_F(TextureTest, APictureSurvivesWritingAndLoading) {
     EXPECT_EQ(texture->Width(), 3);
     EXPECT_EQ(texture->Height(), 2);
     EXPECT_EQ(texture->Pixels().pixels, image.pixels);
+}
+
+// A picture from a file lets go of its pixels once the GPU has them and reads its file again when
+// they are asked for; one that changed, or that never came from a file, keeps its own.
+TEST_F(TextureTest, OnlyAnUnchangedPictureFromAFileLetsGoOfItsPixelsOnUpload) {
+    Testing::RenderRig rig;
+    Image before(2, 2), after(2, 2);
+    std::fill(before.pixels.begin(), before.pixels.end(), std::uint8_t{40});
+    std::fill(after.pixels.begin(), after.pixels.end(), std::uint8_t{200});
+    const std::string path = (folder_ / "picture.png").string();
+    before.SavePng(path);
+    const auto fromFile = Texture::FromFile(path);
+    const auto changed = Texture::FromFile(path);
+    const std::uint8_t red[4] = {255, 0, 0, 255};
+    changed->SetPixels(0, 0, 1, 1, red);
+    const auto inMemory = Texture::FromImage(before);
+    for (const auto& texture : {fromFile, changed, inMemory}) EXPECT_NE(texture->Name(), 0u);
+
+    after.SavePng(path);  // what a read of the file gives from now on
+    EXPECT_EQ(fromFile->Pixels().pixels, after.pixels) << "read again from its file";
+    EXPECT_EQ(fromFile->Width(), 2);
+    EXPECT_EQ(changed->Pixels().ColorAt(0, 0), (Color{1, 0, 0, 1})) << "the change stays";
+    EXPECT_EQ(changed->Pixels().pixels[4], 40) << "and so do the pixels it was read with";
+    EXPECT_EQ(inMemory->Pixels().pixels, before.pixels);
+
+    // Once the file no longer holds the same picture, reading it again is a load error.
+    const auto shrunk = Texture::FromFile(path);
+    EXPECT_NE(shrunk->Name(), 0u);
+    Image(1, 1).SavePng(path);
+    EXPECT_THROW(shrunk->Pixels(), LoadException);
 }
 
 TEST_F(TextureTest, ADamagedOrMissingPictureIsALoadErrorNamingTheFile) {
