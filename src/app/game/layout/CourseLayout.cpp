@@ -109,8 +109,8 @@ void RoadBuilder::Build() {
         {kLeftEdge, kCurbHeight, curb_},
         {kLeftEdge, 0, surface_},
         {laneLine - 0.1f, 0, surface_},
-        {laneLine - 0.1f, 0.01f, lane_},
-        {laneLine + 0.1f, 0.01f, lane_},
+        {laneLine - 0.1f, 0, lane_},
+        {laneLine + 0.1f, 0, lane_},
         {laneLine + 0.1f, 0, surface_},
         {kRightEdge, 0, surface_},
         {kRightEdge, kCurbHeight, curb_},
@@ -141,30 +141,54 @@ void RoadBuilder::Build() {
         solidIndices.insert(solidIndices.end(), {a, b, a + 1, a + 1, b, b + 1});
     }
 
-    // Drawn in pieces of kChunkSegments, so that the camera's view leaves out the road behind
-    // and far ahead; neighbouring pieces share their boundary row of vertices.
-    for (int first = 0; first < segments_; first += kChunkSegments) {
-        const int last = std::min(segments_, first + kChunkSegments);
-        const auto begin = static_cast<std::ptrdiff_t>(first) * kColumns;
-        const auto end = static_cast<std::ptrdiff_t>(last + 1) * kColumns;
+    // A quad between each pair of neighbouring columns; where two share an x, a wall (the lane
+    // line's colour change shares both x and height, and takes no quad).
+    std::vector<std::uint32_t> quads;
+    for (int k = 0; k + 1 < kColumns; ++k) {
+        if (columns[k].x != columns[k + 1].x || columns[k].y != columns[k + 1].y) {
+            quads.push_back(static_cast<std::uint32_t>(k));
+        }
+    }
+    // The mesh of the rows first, first + stride, ... and last.
+    const auto makeMesh = [&](int first, int last, int stride) {
+        std::vector<int> rows;
+        for (int s = first; s < last; s += stride) rows.push_back(s);
+        rows.push_back(last);
+        std::vector<glm::vec3> meshPositions, meshNormals;
+        std::vector<Engine::Color> meshColors;
         std::vector<std::uint32_t> indices;
-        for (int s = 1; s <= last - first; ++s) {
-            const auto row = static_cast<std::uint32_t>(s * kColumns), prev = row - kColumns;
-            // A quad between each pair of neighbouring columns; where two share an x, a wall.
-            for (std::uint32_t k = 0; k + 1 < static_cast<std::uint32_t>(kColumns); ++k) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const auto at = static_cast<std::ptrdiff_t>(rows[r]) * kColumns;
+            meshPositions.insert(meshPositions.end(), positions.begin() + at,
+                                 positions.begin() + at + kColumns);
+            meshNormals.insert(meshNormals.end(), normals.begin() + at,
+                               normals.begin() + at + kColumns);
+            meshColors.insert(meshColors.end(), colors.begin() + at,
+                              colors.begin() + at + kColumns);
+            if (r == 0) continue;
+            const auto row = static_cast<std::uint32_t>(r * kColumns), prev = row - kColumns;
+            for (const std::uint32_t k : quads) {
                 indices.insert(indices.end(), {prev + k, row + k, prev + k + 1, prev + k + 1,
                                                row + k, row + k + 1});
             }
         }
         auto mesh = std::make_shared<Engine::Mesh>();
-        mesh->SetPositions({positions.begin() + begin, positions.begin() + end});
-        mesh->SetNormals({normals.begin() + begin, normals.begin() + end});
-        mesh->SetColors({colors.begin() + begin, colors.begin() + end});
+        mesh->SetPositions(std::move(meshPositions));
+        mesh->SetNormals(std::move(meshNormals));
+        mesh->SetColors(std::move(meshColors));
         mesh->SetIndices(std::move(indices));
+        return mesh;
+    };
+
+    // Drawn in pieces of kChunkSegments, so that the camera's view leaves out the road behind
+    // and far ahead; neighbouring pieces share their boundary row of vertices.
+    for (int first = 0; first < segments_; first += kChunkSegments) {
+        const int last = std::min(segments_, first + kChunkSegments);
         Engine::SceneObject& piece = Engine::SceneObject::Create("RoadMesh", &GetTransform());
         piece.SetLayer(RaceLayers::kRoad);
         auto& renderer = piece.AddComponent<Engine::MeshRenderer>();
-        renderer.SetMesh(std::move(mesh));
+        renderer.SetMesh(makeMesh(first, last, 1));
+        renderer.SetFar(makeMesh(first, last, kFarStride), kFarDistance);
         renderer.SetMaterial(material);
     }
 

@@ -66,6 +66,10 @@ public:
     static constexpr float kSegmentLength = 2;
     // Segments a drawn piece of road holds at most.
     static constexpr int kChunkSegments = 12;
+    // Beyond kFarDistance a piece is drawn with one row of kFarStride segments: at that distance
+    // a 2-unit segment is a few pixels long.
+    static constexpr int kFarStride = 3;
+    static constexpr float kFarDistance = 150;
     static constexpr float kLeftEdge = -5.5f;
     static constexpr float kRightEdge = 2.5f;
     static constexpr float kCurbWidth = 0.6f;
