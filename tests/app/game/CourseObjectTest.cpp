@@ -61,7 +61,7 @@ TEST(CourseObjectTest, AnObstacleStopsACarDead) {
     EXPECT_LT(d.car->LanePosition(), 30);
 }
 
-// A boost item: picked up, it hides, leaves its effect (which removes itself), raises the
+// A boost item: picked up, it hides, shows its effect (which hides itself), raises the
 // car's floor and ceiling by 2.5 and starts a dash; 0.5 s later it is back.
 TEST(CourseObjectTest, AnAccelItemBoostsHidesAndComesBack) {
     Driving d;
@@ -80,7 +80,7 @@ TEST(CourseObjectTest, AnAccelItemBoostsHidesAndComesBack) {
     auto effects = [] {
         int n = 0;
         for (const auto& root : Engine::SceneObject::Create("Probe").GetScene().RootObjects()) {
-            n += root->Name() == "ItemPickup";
+            n += root->Name() == "ItemPickup" && root->ActiveSelf();
         }
         return n;
     };

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include <memory>
+#include <vector>
+
 #include "app/game/car/PlayerCar.h"
+#include "app/game/effect/EffectPool.h"
 #include "app/game/effect/TireSparkEffect.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Instantiate.h"
+#include "engine/scene/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/reactive/FrameStreams.h"
 #include "engine/scene/SceneObject.h"
@@ -13,13 +17,34 @@
 
 namespace App::Game {
 
+namespace {
+
+// The pick-up effects of a run's items, one pool a template: only a few show at a time.
+struct PickupEffects {
+    std::vector<std::unique_ptr<EffectPool>> pools;
+
+    EffectPool& For(const std::string& address) {
+        for (auto& pool : pools) {
+            if (pool->Address() == address) return *pool;
+        }
+        return *pools.emplace_back(std::make_unique<EffectPool>());
+    }
+};
+
+EffectPool& PickupEffect(const std::string& address) {
+    return Engine::Runtime::Current().Static<PickupEffects>().For(address);
+}
+
+}  // namespace
+
+void AccelItem::Start() {
+    if (!effect_.empty()) PickupEffect(effect_).Fill(effect_, nullptr, kEffectCopies);
+}
+
 void AccelItem::OnTriggerEnter(Engine::Collider& other) {
     const glm::vec3 position = GetTransform().Position();
     Owner().SetActive(false);
-    if (!effect_.empty()) {
-        Engine::SceneObject& copy = Engine::Instantiate(effect_);
-        copy.GetTransform().SetPositionAndRotation(position, {1, 0, 0, 0});
-    }
+    if (!effect_.empty()) PickupEffect(effect_).Show(position);
     BaseCar* car = Utility::GetBaseCar(other.Owner());
     if (!car) return;
     car->GetAccelItem();

@@ -12,13 +12,18 @@ namespace App::Game {
 class BaseCar;
 
 // Course objects act on the car whose collider touches them. Their effect templates carry a
-// SelfDestruct, so that the copies they leave go by themselves.
+// SelfDestruct, so that the copies they leave go by themselves; the items' copies are kept for
+// the run and shown again.
 
 // A boost: the car's floor and ceiling rise by 2.5 and it dashes; the item hides, leaves its
 // pick-up effect, and comes back respawnTime seconds later. Something that is no car hides it
 // for good.
 class AccelItem final : public Engine::Component, public Engine::ContactListener {
 public:
+    // Copies of each pick-up effect kept for the run: as many as three cars pick up at once.
+    static constexpr int kEffectCopies = 3;
+
+    void Start() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     // Shows the item again when a respawn is pending.
     void Active();
