@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include <fmt/format.h>
@@ -77,10 +79,17 @@ TEST(CourseObjectTest, AnAccelItemBoostsHidesAndComesBack) {
     d.race.Steps(1);
     EXPECT_EQ(State(*d.car), StateId::DASH);
     EXPECT_FLOAT_EQ(d.car->Speed(), 20) << "a dash adds 5";
-    auto effects = [] {
+    // The pick-up effects showing, wherever in the scene they are.
+    const std::function<int(const Engine::SceneObject&)> showing =
+        [&](const Engine::SceneObject& object) {
+            int n = object.Name() == "ItemPickup" && object.ActiveInHierarchy();
+            for (const auto& child : object.Children()) n += showing(*child);
+            return n;
+        };
+    auto effects = [&] {
         int n = 0;
         for (const auto& root : Engine::SceneObject::Create("Probe").GetScene().RootObjects()) {
-            n += root->Name() == "ItemPickup" && root->ActiveSelf();
+            n += showing(*root);
         }
         return n;
     };

@@ -4,7 +4,6 @@
 
 #include "app/data/game/StageSceneList.h"
 #include "engine/physics/ContactListener.h"
-#include "engine/reactive/Subscription.h"
 #include "engine/scene/Component.h"
 
 namespace App::Game {
@@ -30,14 +29,12 @@ public:
     bool RespawnPending() const { return pending_; }
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
-    void OnDestroy() override;
-
 private:
     std::string effect_;
     float respawnTime_ = 0.5f;
+    // The respawn is due: the run's list of waiting items brings it back on the frame, not on
+    // the item, whose object is inactive.
     bool pending_ = false;
-    // The respawn timer; it runs on the frame, not on the item, whose object is inactive.
-    Engine::Subscription disposable_;
 };
 
 // Requests a dash of the car that enters it, whatever the car is doing.

@@ -11,12 +11,12 @@
 namespace App::Game {
 
 void EffectPool::Fill(const std::string& address, Engine::Transform* parent, int count) {
-    if (address != address_ || parent != parent_.Get() || hasParent_ != (parent != nullptr)) {
+    if (address != address_) {
         address_ = address;
-        parent_ = parent;
-        hasParent_ = parent != nullptr;
         copies_.clear();
     }
+    parent_ = parent;
+    hasParent_ = parent != nullptr;
     if (address_.empty()) return;
     std::erase_if(copies_, [](const auto& copy) { return !copy; });
     copies_.reserve(static_cast<std::size_t>(count) * 2);
@@ -27,23 +27,25 @@ Engine::SceneObject& EffectPool::Make() {
     Engine::SceneObject& copy = Engine::Instantiate(address_, hasParent_ ? &*parent_ : nullptr);
     if (auto* selfDestruct = copy.GetComponent<SelfDestruct>()) selfDestruct->SetKeep(true);
     copies_.emplace_back(copy);
+    systems_.clear();
+    copy.GetComponentsInChildren(systems_, true);
+    systems_.reserve(systems_.size() * 2);
     return copy;
 }
 
-Engine::SceneObject* EffectPool::Show(glm::vec3 position, glm::quat rotation) {
+template <class Place>
+Engine::SceneObject* EffectPool::Take(Place place) {
     if (address_.empty()) return nullptr;
     std::erase_if(copies_, [](const auto& copy) { return !copy; });
     const auto free = std::find_if(copies_.begin(), copies_.end(),
                                    [](const auto& copy) { return !copy->ActiveSelf(); });
     if (free == copies_.end()) {
         Engine::SceneObject& made = Make();  // every copy is showing: one more
-        made.GetTransform().SetLocalPosition(position);
-        made.GetTransform().SetLocalRotation(rotation);
+        place(made.GetTransform());
         return &made;
     }
     Engine::SceneObject& copy = **free;
-    copy.GetTransform().SetLocalPosition(position);
-    copy.GetTransform().SetLocalRotation(rotation);
+    place(copy.GetTransform());
     copy.SetActive(true);
     systems_.clear();
     copy.GetComponentsInChildren(systems_);
@@ -52,6 +54,19 @@ Engine::SceneObject* EffectPool::Show(glm::vec3 position, glm::quat rotation) {
         system->Play();
     }
     return &copy;
+}
+
+Engine::SceneObject* EffectPool::Show() {
+    return Take([](Engine::Transform& transform) {
+        transform.SetLocalPosition({0, 0, 0});
+        transform.SetLocalRotation({1, 0, 0, 0});
+    });
+}
+
+Engine::SceneObject* EffectPool::ShowAt(glm::vec3 position) {
+    return Take([position](Engine::Transform& transform) {
+        transform.SetPositionAndRotation(position, {1, 0, 0, 0});
+    });
 }
 
 }  // namespace App::Game

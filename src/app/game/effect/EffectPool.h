@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Handle.h"
@@ -19,22 +18,27 @@ namespace App::Game {
 // Copies of one effect template, made ahead and shown in turn, so that showing an effect builds
 // no objects. Each copy's SelfDestruct is set to hide it rather than destroy it; a copy still
 // showing is not taken again, and only when all are showing is one more made. Copies that went
-// with their scene are dropped and made anew.
+// with their parent or scene are dropped and made anew.
 class EffectPool {
 public:
     // Makes hidden copies of the template at `address` under `parent` (at the root of the scene
-    // being built, else the active one, when null) until `count` are alive; another address or
-    // parent starts over. An empty address makes a pool that shows nothing.
+    // being built, else the active one, when null) until `count` are alive; copies made later
+    // go there too. Another address starts over. An empty address makes a pool that shows
+    // nothing.
     void Fill(const std::string& address, Engine::Transform* parent, int count);
-    // A copy shown at `position` and `rotation` in its parent's space, its particle systems
-    // started afresh; null when the pool has no address.
-    Engine::SceneObject* Show(glm::vec3 position = {0, 0, 0},
-                              glm::quat rotation = {1, 0, 0, 0});
+    // A copy shown at its parent's origin and aligned with it, its particle systems started
+    // afresh; null when the pool has no address.
+    Engine::SceneObject* Show();
+    // The same at `position` in the world, with no rotation.
+    Engine::SceneObject* ShowAt(glm::vec3 position);
 
     const std::string& Address() const { return address_; }
 
 private:
     Engine::SceneObject& Make();
+    // A copy to show, placed by `place` before its particle systems start.
+    template <class Place>
+    Engine::SceneObject* Take(Place place);
 
     std::string address_;
     Engine::Handle<Engine::Transform> parent_;
