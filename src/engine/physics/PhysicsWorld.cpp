@@ -31,6 +31,9 @@ constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kMaxSweepSamples = 16;
 constexpr float kMaxSweepDistance = 10;
 
+// Contact pairs of each kind a world has room for before it grows its lists.
+constexpr std::size_t kReservedPairs = 128;
+
 struct Pair {
     std::uint64_t idA = 0;
     std::uint64_t idB = 0;
@@ -199,6 +202,13 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->colliders.reserve(512);
     impl_->found.reserve(64);
+    // Room for a race's contacts from the start, so that a step that meets more than the last
+    // one did does not grow these lists.
+    for (auto* pairs : {&impl_->triggers, &impl_->previousTriggers, &impl_->collisions,
+                        &impl_->previousCollisions}) {
+        pairs->reserve(kReservedPairs);
+    }
+    impl_->events.reserve(4 * kReservedPairs);
 
     Runtime& runtime = Runtime::Current();
     runtime.SetPhysics(this);
