@@ -1,6 +1,9 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
@@ -26,10 +29,61 @@ struct Entry {
     float alpha;
 };
 
+// What an object's dynamic type is to the walk: the first of these it is, in this order.
+enum class Role : std::uint8_t { Other, Graphic, Group, Canvas, RectMask, Mask, Rect };
+
+// Roles by dynamic type, each found by casts the first time its type is seen and then looked up
+// by the address of its type_info, which is one object a type in a program. The walk visits
+// every component under every canvas each frame, and a failed cast walks the class tree and
+// compares type names; this costs a hash and a compare. A full table finds roles by casts again.
+class RoleTable {
+public:
+    template <class Find>
+    Role Of(const std::type_info& type, Find find) {
+        const auto key = reinterpret_cast<std::uintptr_t>(&type);
+        std::size_t slot = (key >> 4) * 0x9E3779B97F4A7C15ULL >> (64 - kBits);
+        for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+            if (types_[slot] == &type) return roles_[slot];
+            if (!types_[slot]) {
+                types_[slot] = &type;
+                roles_[slot] = find();
+                return roles_[slot];
+            }
+        }
+        return find();
+    }
+
+private:
+    static constexpr int kBits = 9;
+    static constexpr std::size_t kSlots = std::size_t{1} << kBits;
+    std::array<const std::type_info*, kSlots> types_{};
+    std::array<Role, kSlots> roles_{};
+};
+
+Role ComponentRole(RoleTable& table, Component& component) {
+    return table.Of(typeid(component), [&] {
+        if (dynamic_cast<Graphic*>(&component)) return Role::Graphic;
+        if (dynamic_cast<CanvasGroup*>(&component)) return Role::Group;
+        if (dynamic_cast<Canvas*>(&component)) return Role::Canvas;
+        if (dynamic_cast<RectMask2D*>(&component)) return Role::RectMask;
+        if (dynamic_cast<Mask*>(&component)) return Role::Mask;
+        return Role::Other;
+    });
+}
+
+LayoutRect* AsRect(RoleTable& table, Transform& transform) {
+    const Role role = table.Of(typeid(transform), [&] {
+        return dynamic_cast<LayoutRect*>(&transform) ? Role::Rect : Role::Other;
+    });
+    return role == Role::Rect ? static_cast<LayoutRect*>(&transform) : nullptr;
+}
+
 // The run's canvases, oldest first, rebuilt together once layout is done, and the working lists
 // of a rebuild, kept so that frames reuse their room (rebuilds never nest).
 struct CanvasRegistry {
     std::vector<Canvas*> canvases;
+    RoleTable components;
+    RoleTable transforms;
     bool hooked = false;
     std::vector<Entry> entries;
     std::vector<Graphic*> graphics;
@@ -66,39 +120,45 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
 
 struct Walker {
     const Canvas* self;
+    CanvasRegistry& registry;
     std::vector<Entry>& out;
     std::vector<Graphic*>& graphics;
     std::vector<ScreenRect>& masks;
 
     void Walk(SceneObject& object, bool clip, ScreenRect clipRect, int stencil, float alpha) {
         if (!object.ActiveInHierarchy()) return;
-        // One pass over the components: this runs for every object under every canvas each
-        // frame, and each failed cast costs a walk of the class tree.
+        // One pass over the components, with one look-up of each one's role: this runs for
+        // every object under every canvas each frame.
         Canvas* nested = nullptr;
         RectMask2D* rectMask = nullptr;
         Mask* mask = nullptr;
         Graphic* graphic = nullptr;
         for (const auto& component : object.Components()) {
             Component* c = component.get();
-            if (auto* g = dynamic_cast<Graphic*>(c)) {
-                if (!graphic && g->IsActiveAndEnabled()) graphic = g;
-            } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-                if (group->IsActiveAndEnabled())
-                    alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-            } else if (c->IsDestroyed()) {
-                continue;
-            } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-                if (!nested) nested = canvas;
-            } else if (auto* m = dynamic_cast<RectMask2D*>(c)) {
-                if (!rectMask) rectMask = m;
-            } else if (auto* m = dynamic_cast<Mask*>(c)) {
-                if (!mask) mask = m;
+            switch (ComponentRole(registry.components, *c)) {
+                case Role::Graphic:
+                    if (!graphic && c->IsActiveAndEnabled()) graphic = static_cast<Graphic*>(c);
+                    break;
+                case Role::Group:
+                    if (auto* group = static_cast<CanvasGroup*>(c); group->IsActiveAndEnabled())
+                        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+                    break;
+                case Role::Canvas:
+                    if (!nested && !c->IsDestroyed()) nested = static_cast<Canvas*>(c);
+                    break;
+                case Role::RectMask:
+                    if (!rectMask && !c->IsDestroyed()) rectMask = static_cast<RectMask2D*>(c);
+                    break;
+                case Role::Mask:
+                    if (!mask && !c->IsDestroyed()) mask = static_cast<Mask*>(c);
+                    break;
+                default: break;
             }
         }
         if (nested && nested != self && nested->IsEnabled() && nested->overrideSorting) {
             return;  // draws itself
         }
-        auto* rect = dynamic_cast<LayoutRect*>(&object.GetTransform());
+        LayoutRect* rect = AsRect(registry.transforms, object.GetTransform());
         if (rect && rectMask && rectMask->IsEnabled()) {
             clipRect = clip ? Intersect(clipRect, rect->WorldRect()) : rect->WorldRect();
             clip = true;
@@ -198,7 +258,7 @@ bool Canvas::Rebuild() {
     entries.clear();
     graphics.clear();
     scratch.masks.clear();
-    Walker walker{this, entries, graphics, scratch.masks};
+    Walker walker{this, scratch, entries, graphics, scratch.masks};
     walker.Walk(Owner(), false, {}, 0, 1);
     std::uint64_t signature = 1469598103934665603ULL;
     for (const Entry& e : entries) {
