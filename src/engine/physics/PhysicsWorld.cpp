@@ -191,6 +191,12 @@ struct detail::PhysicsAccess {
         }
         return body.solids_[static_cast<std::size_t>(child)];
     }
+    // Whether any of the body's solid colliders is on a layer of `mask`.
+    static bool AnySolidIn(const Rigidbody& body, LayerMask mask) {
+        return std::any_of(body.solids_.begin(), body.solids_.end(), [mask](const Collider* c) {
+            return (mask & (LayerMask{1} << c->Owner().Layer())) != 0;
+        });
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -457,6 +463,8 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
     glm::vec3 from{0}, to{0};
     float length = 0;
 
+    // Objects that the mask would refuse every hit on are left out before their shapes are
+    // tested: Resolve would drop those hits anyway.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object->getUserIndex() == detail::kColliderObject) {
@@ -464,6 +472,11 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
             if (collider->IsTrigger() && !triggers) return false;
             // A body's own solid objects are tested through its compound.
             if (collider->AttachedRigidbody() && !collider->IsTrigger()) return false;
+            return (mask & (LayerMask{1} << collider->Owner().Layer())) != 0;
+        }
+        if (object->getUserIndex() == detail::kBodyObject) {
+            const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+            return detail::PhysicsAccess::AnySolidIn(*body, mask);
         }
         return true;
     }

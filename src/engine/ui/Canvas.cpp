@@ -221,10 +221,41 @@ void Canvas::SetScaleFactor(float scale) {
     FitToScreen();
 }
 
+namespace {
+
+// Canvas or Other by type, for the look-ups of canvases above an object. Apart from the registry,
+// so that looking a canvas up never hooks the canvases' rebuild into the frame.
+struct CanvasTypes {
+    RoleTable table;
+};
+
+// The object's first canvas that is not destroyed, as GetComponent<Canvas> finds it.
+Canvas* CanvasOf(RoleTable& table, const SceneObject& object) {
+    for (const auto& component : object.Components()) {
+        Component* c = component.get();
+        const Role role = table.Of(typeid(*c), [c] {
+            return dynamic_cast<Canvas*>(c) ? Role::Canvas : Role::Other;
+        });
+        if (role == Role::Canvas && !c->IsDestroyed()) return static_cast<Canvas*>(c);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Canvas* Canvas::Above(const SceneObject& object) {
+    RoleTable& table = Runtime::Current().Static<CanvasTypes>().table;
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        if (Canvas* canvas = CanvasOf(table, *o)) return canvas;
+    }
+    return nullptr;
+}
+
 Canvas* Canvas::RootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
+    RoleTable& table = Runtime::Current().Static<CanvasTypes>().table;
     for (SceneObject* o = Owner().Parent(); o; o = o->Parent()) {
-        if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->IsEnabled()) root = canvas;
+        if (auto* canvas = CanvasOf(table, *o); canvas && canvas->IsEnabled()) root = canvas;
     }
     return root;
 }

@@ -62,6 +62,10 @@ public:
     void SetSortingOrder(int order);
     bool IsRootCanvas() const { return RootCanvas() == this; }
     Canvas* RootCanvas() const;
+    // The first canvas of `object` or, failing that, of the nearest object above it that has
+    // one, as GetComponentInParent<Canvas> finds it, but with one look-up of each component's
+    // type in a table instead of a cast; null when there is none.
+    static Canvas* Above(const SceneObject& object);
     // The canvas whose order decides this one's: itself when root or overriding.
     const Canvas& SortingCanvas() const;
     float ScaleFactor() const { return scaleFactor_; }
