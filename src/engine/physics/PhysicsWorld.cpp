@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
 #include "engine/core/Exception.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeTable.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
@@ -742,11 +745,22 @@ void Diff(const std::vector<Pair>& before, const std::vector<Pair>& now, bool tr
     }
 }
 
+// Whether components of a type listen for contacts, by type: every step delivers the cars'
+// contacts to each of their components, and most of them are no listeners.
+struct ListenerTypes {
+    TypeTable<bool> table;
+};
+
 void Notify(SceneObject& object, const Event& event, Collider& self, Collider& other,
             const Collision& collision) {
+    TypeTable<bool>& listens = Runtime::Current().Static<ListenerTypes>().table;
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* component = components[i].get();
+        const bool listening = listens.Of(typeid(*component), [component] {
+            return dynamic_cast<ContactListener*>(component) != nullptr;
+        });
+        if (!listening) continue;
         auto* listener = dynamic_cast<ContactListener*>(component);
         if (!listener || !component->IsActiveAndEnabled()) continue;
         // A listener earlier in this event may have ended the pair.

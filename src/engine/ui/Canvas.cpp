@@ -1,10 +1,10 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <typeinfo>
 
+#include "engine/core/TypeTable.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -32,33 +32,8 @@ struct Entry {
 // What an object's dynamic type is to the walk: the first of these it is, in this order.
 enum class Role : std::uint8_t { Other, Graphic, Group, Canvas, RectMask, Mask, Rect };
 
-// Roles by dynamic type, each found by casts the first time its type is seen and then looked up
-// by the address of its type_info, which is one object a type in a program. The walk visits
-// every component under every canvas each frame, and a failed cast walks the class tree and
-// compares type names; this costs a hash and a compare. A full table finds roles by casts again.
-class RoleTable {
-public:
-    template <class Find>
-    Role Of(const std::type_info& type, Find find) {
-        const auto key = reinterpret_cast<std::uintptr_t>(&type);
-        std::size_t slot = (key >> 4) * 0x9E3779B97F4A7C15ULL >> (64 - kBits);
-        for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
-            if (types_[slot] == &type) return roles_[slot];
-            if (!types_[slot]) {
-                types_[slot] = &type;
-                roles_[slot] = find();
-                return roles_[slot];
-            }
-        }
-        return find();
-    }
-
-private:
-    static constexpr int kBits = 9;
-    static constexpr std::size_t kSlots = std::size_t{1} << kBits;
-    std::array<const std::type_info*, kSlots> types_{};
-    std::array<Role, kSlots> roles_{};
-};
+// Roles by dynamic type: the walk visits every component under every canvas each frame.
+using RoleTable = TypeTable<Role>;
 
 Role ComponentRole(RoleTable& table, Component& component) {
     return table.Of(typeid(component), [&] {
