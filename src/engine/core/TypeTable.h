@@ -18,8 +18,8 @@ public:
     template <class Find>
     Value Of(const std::type_info& type, Find find) {
         const auto key = reinterpret_cast<std::uintptr_t>(&type);
-        std::size_t slot = static_cast<std::size_t>(((key >> 4) * 0x9E3779B97F4A7C15ULL) >>
-                                                    (64 - Bits));
+        std::size_t slot =
+            static_cast<std::size_t>(((key >> 4) * 0x9E3779B97F4A7C15ULL) >> (64 - Bits));
         for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
             if (types_[slot] == &type) return values_[slot];
             if (!types_[slot]) {

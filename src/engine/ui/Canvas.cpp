@@ -208,9 +208,8 @@ struct CanvasTypes {
 Canvas* CanvasOf(RoleTable& table, const SceneObject& object) {
     for (const auto& component : object.Components()) {
         Component* c = component.get();
-        const Role role = table.Of(typeid(*c), [c] {
-            return dynamic_cast<Canvas*>(c) ? Role::Canvas : Role::Other;
-        });
+        const Role role = table.Of(
+            typeid(*c), [c] { return dynamic_cast<Canvas*>(c) ? Role::Canvas : Role::Other; });
         if (role == Role::Canvas && !c->IsDestroyed()) return static_cast<Canvas*>(c);
     }
     return nullptr;

@@ -9,9 +9,9 @@
 #include "app/game/effect/EffectPool.h"
 #include "app/game/effect/TireSparkEffect.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/scene/Runtime.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/FrameScheduler.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 

@@ -50,7 +50,7 @@ private:
     States globalStates_;
     BaseState* mainState_ = nullptr;
     std::array<bool, kStateCount> globalActive_{};  // by id, run in id order
-    std::vector<StateId> removeStateIds_;            // reserved for every id
+    std::vector<StateId> removeStateIds_;           // reserved for every id
 };
 
 // Makes states by id: the seven states, null for SIZE, NONE or any other value.
