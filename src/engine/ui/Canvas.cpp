@@ -163,7 +163,50 @@ struct Walker {
     }
 };
 
+// A graphic's mesh in canvas space, tinted, into `out` (room for every vertex of the mesh).
+void DrawMesh(const UiMesh& mesh, const Graphic& g, const Entry& e, UiVertex* out) {
+    const glm::mat4& toWorld = g.GetTransform().LocalToWorld();
+    const Color tint = g.FadeColor();
+    for (UiVertex v : mesh.vertices) {
+        const glm::vec4 world = toWorld * glm::vec4(v.position, 0, 1);
+        v.position = {world.x, world.y};
+        v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b,
+                   v.color.a * tint.a * e.alpha};
+        // The mask's shape still goes into the stencil; it just draws no colour.
+        if (e.kind != UiDrawBatch::Kind::Draw && !e.visible) v.color.a = 0;
+        *out++ = v;
+    }
+}
+
 }  // namespace
+
+bool Canvas::RedrawMoved(const void* list, std::size_t count, UiMesh& mesh) {
+    const auto* entries = static_cast<const Entry*>(list);
+    if (drawn_.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
+        const Drawn& d = drawn_[i];
+        if (d.graphic != e.graphic || d.contentVersion != e.graphic->ContentVersion() ||
+            d.kind != static_cast<int>(e.kind) || d.alpha != e.alpha || d.visible != e.visible ||
+            d.clip != e.clip || (e.clip && !(d.clipRect == e.clipRect)) || d.stencil != e.stencil ||
+            d.texture != e.graphic->MainTexture()) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
+        Drawn& d = drawn_[i];
+        const std::uint64_t version = e.graphic->GetTransform().Version();
+        if (d.transformVersion == version) continue;
+        mesh.Clear();
+        e.graphic->PopulateMesh(mesh);
+        // Glyph pages split batches: text is left to a full rebuild.
+        if (mesh.vertices.size() != d.count || !mesh.pages.empty()) return false;
+        DrawMesh(mesh, *e.graphic, e, &drawList_.vertices[d.first]);
+        d.transformVersion = version;
+    }
+    return true;
+}
 
 void Canvas::Awake() {
     FitToScreen();
@@ -279,32 +322,26 @@ bool Canvas::Rebuild() {
         if (handles_[i].Get() != graphics_[i]) handles_[i] = Handle<Graphic>(graphics_[i]);
     }
     if (!dirty_ && signature == signature_) return false;
+    UiMesh& mesh = scratch.mesh;
+    const bool redrawn = !dirty_ && RedrawMoved(entries.data(), entries.size(), mesh);
     dirty_ = false;
     signature_ = signature;
     ++rebuilds_;
+    if (redrawn) return true;
 
     drawList_.Clear();
-    UiMesh& mesh = scratch.mesh;
+    drawn_.clear();
     for (const Entry& e : entries) {
         Graphic& g = *e.graphic;
         mesh.Clear();
         g.PopulateMesh(mesh);
-        const glm::mat4& toWorld = g.GetTransform().LocalToWorld();
-        const Color tint = g.FadeColor();
         const std::size_t first = drawList_.vertices.size();
-        for (UiVertex v : mesh.vertices) {
-            const glm::vec4 world = toWorld * glm::vec4(v.position, 0, 1);
-            v.position = {world.x, world.y};
-            v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b,
-                       v.color.a * tint.a * e.alpha};
-            drawList_.vertices.push_back(v);
-        }
-        if (e.kind != UiDrawBatch::Kind::Draw && !e.visible) {
-            // The mask's shape still goes into the stencil; it just draws no colour.
-            for (std::size_t i = first; i < drawList_.vertices.size(); ++i)
-                drawList_.vertices[i].color.a = 0;
-        }
+        drawList_.vertices.resize(first + mesh.vertices.size());
+        DrawMesh(mesh, g, e, &drawList_.vertices[first]);
         const Texture* texture = g.MainTexture();
+        drawn_.push_back({&g, texture, g.GetTransform().Version(), g.ContentVersion(),
+                          static_cast<int>(e.kind), e.alpha, e.visible, e.clip, e.clipRect,
+                          e.stencil, first, mesh.vertices.size()});
         // Runs of quads on one glyph page; the whole mesh when it names no pages.
         const std::size_t quads = mesh.QuadCount();
         const bool paged = mesh.pages.size() == quads && quads > 0;
