@@ -202,7 +202,7 @@ bool Canvas::RedrawMoved(const void* list, std::size_t count, UiMesh& mesh) {
         e.graphic->PopulateMesh(mesh);
         // Glyph pages split batches: text is left to a full rebuild.
         if (mesh.vertices.size() != d.count || !mesh.pages.empty()) return false;
-        DrawMesh(mesh, *e.graphic, e, &drawList_.vertices[d.first]);
+        DrawMesh(mesh, *e.graphic, e, drawList_.vertices.data() + d.first);
         d.transformVersion = version;
     }
     return true;
@@ -337,7 +337,7 @@ bool Canvas::Rebuild() {
         g.PopulateMesh(mesh);
         const std::size_t first = drawList_.vertices.size();
         drawList_.vertices.resize(first + mesh.vertices.size());
-        DrawMesh(mesh, g, e, &drawList_.vertices[first]);
+        DrawMesh(mesh, g, e, drawList_.vertices.data() + first);
         const Texture* texture = g.MainTexture();
         drawn_.push_back({&g, texture, g.GetTransform().Version(), g.ContentVersion(),
                           static_cast<int>(e.kind), e.alpha, e.visible, e.clip, e.clipRect,
