@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
 #include "engine/core/Exception.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeTable.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
@@ -30,6 +33,9 @@ constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 // one step is a teleport, which touches nothing on its way.
 constexpr int kMaxSweepSamples = 16;
 constexpr float kMaxSweepDistance = 10;
+
+// Contact pairs of each kind a world has room for before it grows its lists.
+constexpr std::size_t kReservedPairs = 128;
 
 struct Pair {
     std::uint64_t idA = 0;
@@ -188,6 +194,12 @@ struct detail::PhysicsAccess {
         }
         return body.solids_[static_cast<std::size_t>(child)];
     }
+    // Whether any of the body's solid colliders is on a layer of `mask`.
+    static bool AnySolidIn(const Rigidbody& body, LayerMask mask) {
+        return std::any_of(body.solids_.begin(), body.solids_.end(), [mask](const Collider* c) {
+            return (mask & (LayerMask{1} << c->Owner().Layer())) != 0;
+        });
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -199,6 +211,13 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->colliders.reserve(512);
     impl_->found.reserve(64);
+    // Room for a race's contacts from the start, so that a step that meets more than the last
+    // one did does not grow these lists.
+    for (auto* pairs : {&impl_->triggers, &impl_->previousTriggers, &impl_->collisions,
+                        &impl_->previousCollisions}) {
+        pairs->reserve(kReservedPairs);
+    }
+    impl_->events.reserve(4 * kReservedPairs);
 
     Runtime& runtime = Runtime::Current();
     runtime.SetPhysics(this);
@@ -447,6 +466,8 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
     glm::vec3 from{0}, to{0};
     float length = 0;
 
+    // Objects that the mask would refuse every hit on are left out before their shapes are
+    // tested: Resolve would drop those hits anyway.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object->getUserIndex() == detail::kColliderObject) {
@@ -454,6 +475,11 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
             if (collider->IsTrigger() && !triggers) return false;
             // A body's own solid objects are tested through its compound.
             if (collider->AttachedRigidbody() && !collider->IsTrigger()) return false;
+            return (mask & (LayerMask{1} << collider->Owner().Layer())) != 0;
+        }
+        if (object->getUserIndex() == detail::kBodyObject) {
+            const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+            return detail::PhysicsAccess::AnySolidIn(*body, mask);
         }
         return true;
     }
@@ -719,11 +745,22 @@ void Diff(const std::vector<Pair>& before, const std::vector<Pair>& now, bool tr
     }
 }
 
+// Whether components of a type listen for contacts, by type: every step delivers the cars'
+// contacts to each of their components, and most of them are no listeners.
+struct ListenerTypes {
+    TypeTable<bool> table;
+};
+
 void Notify(SceneObject& object, const Event& event, Collider& self, Collider& other,
             const Collision& collision) {
+    TypeTable<bool>& listens = Runtime::Current().Static<ListenerTypes>().table;
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* component = components[i].get();
+        const bool listening = listens.Of(typeid(*component), [component] {
+            return dynamic_cast<ContactListener*>(component) != nullptr;
+        });
+        if (!listening) continue;
         auto* listener = dynamic_cast<ContactListener*>(component);
         if (!listener || !component->IsActiveAndEnabled()) continue;
         // A listener earlier in this event may have ended the pair.

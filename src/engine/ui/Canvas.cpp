@@ -1,7 +1,10 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
 
+#include "engine/core/TypeTable.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -26,10 +29,36 @@ struct Entry {
     float alpha;
 };
 
+// What an object's dynamic type is to the walk: the first of these it is, in this order.
+enum class Role : std::uint8_t { Other, Graphic, Group, Canvas, RectMask, Mask, Rect };
+
+// Roles by dynamic type: the walk visits every component under every canvas each frame.
+using RoleTable = TypeTable<Role>;
+
+Role ComponentRole(RoleTable& table, Component& component) {
+    return table.Of(typeid(component), [&] {
+        if (dynamic_cast<Graphic*>(&component)) return Role::Graphic;
+        if (dynamic_cast<CanvasGroup*>(&component)) return Role::Group;
+        if (dynamic_cast<Canvas*>(&component)) return Role::Canvas;
+        if (dynamic_cast<RectMask2D*>(&component)) return Role::RectMask;
+        if (dynamic_cast<Mask*>(&component)) return Role::Mask;
+        return Role::Other;
+    });
+}
+
+LayoutRect* AsRect(RoleTable& table, Transform& transform) {
+    const Role role = table.Of(typeid(transform), [&] {
+        return dynamic_cast<LayoutRect*>(&transform) ? Role::Rect : Role::Other;
+    });
+    return role == Role::Rect ? static_cast<LayoutRect*>(&transform) : nullptr;
+}
+
 // The run's canvases, oldest first, rebuilt together once layout is done, and the working lists
 // of a rebuild, kept so that frames reuse their room (rebuilds never nest).
 struct CanvasRegistry {
     std::vector<Canvas*> canvases;
+    RoleTable components;
+    RoleTable transforms;
     bool hooked = false;
     std::vector<Entry> entries;
     std::vector<Graphic*> graphics;
@@ -66,39 +95,45 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
 
 struct Walker {
     const Canvas* self;
+    CanvasRegistry& registry;
     std::vector<Entry>& out;
     std::vector<Graphic*>& graphics;
     std::vector<ScreenRect>& masks;
 
     void Walk(SceneObject& object, bool clip, ScreenRect clipRect, int stencil, float alpha) {
         if (!object.ActiveInHierarchy()) return;
-        // One pass over the components: this runs for every object under every canvas each
-        // frame, and each failed cast costs a walk of the class tree.
+        // One pass over the components, with one look-up of each one's role: this runs for
+        // every object under every canvas each frame.
         Canvas* nested = nullptr;
         RectMask2D* rectMask = nullptr;
         Mask* mask = nullptr;
         Graphic* graphic = nullptr;
         for (const auto& component : object.Components()) {
             Component* c = component.get();
-            if (auto* g = dynamic_cast<Graphic*>(c)) {
-                if (!graphic && g->IsActiveAndEnabled()) graphic = g;
-            } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-                if (group->IsActiveAndEnabled())
-                    alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-            } else if (c->IsDestroyed()) {
-                continue;
-            } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-                if (!nested) nested = canvas;
-            } else if (auto* m = dynamic_cast<RectMask2D*>(c)) {
-                if (!rectMask) rectMask = m;
-            } else if (auto* m = dynamic_cast<Mask*>(c)) {
-                if (!mask) mask = m;
+            switch (ComponentRole(registry.components, *c)) {
+                case Role::Graphic:
+                    if (!graphic && c->IsActiveAndEnabled()) graphic = static_cast<Graphic*>(c);
+                    break;
+                case Role::Group:
+                    if (auto* group = static_cast<CanvasGroup*>(c); group->IsActiveAndEnabled())
+                        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+                    break;
+                case Role::Canvas:
+                    if (!nested && !c->IsDestroyed()) nested = static_cast<Canvas*>(c);
+                    break;
+                case Role::RectMask:
+                    if (!rectMask && !c->IsDestroyed()) rectMask = static_cast<RectMask2D*>(c);
+                    break;
+                case Role::Mask:
+                    if (!mask && !c->IsDestroyed()) mask = static_cast<Mask*>(c);
+                    break;
+                default: break;
             }
         }
         if (nested && nested != self && nested->IsEnabled() && nested->overrideSorting) {
             return;  // draws itself
         }
-        auto* rect = dynamic_cast<LayoutRect*>(&object.GetTransform());
+        LayoutRect* rect = AsRect(registry.transforms, object.GetTransform());
         if (rect && rectMask && rectMask->IsEnabled()) {
             clipRect = clip ? Intersect(clipRect, rect->WorldRect()) : rect->WorldRect();
             clip = true;
@@ -128,7 +163,50 @@ struct Walker {
     }
 };
 
+// A graphic's mesh in canvas space, tinted, into `out` (room for every vertex of the mesh).
+void DrawMesh(const UiMesh& mesh, const Graphic& g, const Entry& e, UiVertex* out) {
+    const glm::mat4& toWorld = g.GetTransform().LocalToWorld();
+    const Color tint = g.FadeColor();
+    for (UiVertex v : mesh.vertices) {
+        const glm::vec4 world = toWorld * glm::vec4(v.position, 0, 1);
+        v.position = {world.x, world.y};
+        v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b,
+                   v.color.a * tint.a * e.alpha};
+        // The mask's shape still goes into the stencil; it just draws no colour.
+        if (e.kind != UiDrawBatch::Kind::Draw && !e.visible) v.color.a = 0;
+        *out++ = v;
+    }
+}
+
 }  // namespace
+
+bool Canvas::RedrawMoved(const void* list, std::size_t count, UiMesh& mesh) {
+    const auto* entries = static_cast<const Entry*>(list);
+    if (drawn_.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
+        const Drawn& d = drawn_[i];
+        if (d.graphic != e.graphic || d.contentVersion != e.graphic->ContentVersion() ||
+            d.kind != static_cast<int>(e.kind) || d.alpha != e.alpha || d.visible != e.visible ||
+            d.clip != e.clip || (e.clip && !(d.clipRect == e.clipRect)) || d.stencil != e.stencil ||
+            d.texture != e.graphic->MainTexture()) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
+        Drawn& d = drawn_[i];
+        const std::uint64_t version = e.graphic->GetTransform().Version();
+        if (d.transformVersion == version) continue;
+        mesh.Clear();
+        e.graphic->PopulateMesh(mesh);
+        // Glyph pages split batches: text is left to a full rebuild.
+        if (mesh.vertices.size() != d.count || !mesh.pages.empty()) return false;
+        DrawMesh(mesh, *e.graphic, e, drawList_.vertices.data() + d.first);
+        d.transformVersion = version;
+    }
+    return true;
+}
 
 void Canvas::Awake() {
     FitToScreen();
@@ -161,10 +239,40 @@ void Canvas::SetScaleFactor(float scale) {
     FitToScreen();
 }
 
+namespace {
+
+// Canvas or Other by type, for the look-ups of canvases above an object. Apart from the registry,
+// so that looking a canvas up never hooks the canvases' rebuild into the frame.
+struct CanvasTypes {
+    RoleTable table;
+};
+
+// The object's first canvas that is not destroyed, as GetComponent<Canvas> finds it.
+Canvas* CanvasOf(RoleTable& table, const SceneObject& object) {
+    for (const auto& component : object.Components()) {
+        Component* c = component.get();
+        const Role role = table.Of(
+            typeid(*c), [c] { return dynamic_cast<Canvas*>(c) ? Role::Canvas : Role::Other; });
+        if (role == Role::Canvas && !c->IsDestroyed()) return static_cast<Canvas*>(c);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Canvas* Canvas::Above(const SceneObject& object) {
+    RoleTable& table = Runtime::Current().Static<CanvasTypes>().table;
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        if (Canvas* canvas = CanvasOf(table, *o)) return canvas;
+    }
+    return nullptr;
+}
+
 Canvas* Canvas::RootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
+    RoleTable& table = Runtime::Current().Static<CanvasTypes>().table;
     for (SceneObject* o = Owner().Parent(); o; o = o->Parent()) {
-        if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->IsEnabled()) root = canvas;
+        if (auto* canvas = CanvasOf(table, *o); canvas && canvas->IsEnabled()) root = canvas;
     }
     return root;
 }
@@ -198,7 +306,7 @@ bool Canvas::Rebuild() {
     entries.clear();
     graphics.clear();
     scratch.masks.clear();
-    Walker walker{this, entries, graphics, scratch.masks};
+    Walker walker{this, scratch, entries, graphics, scratch.masks};
     walker.Walk(Owner(), false, {}, 0, 1);
     std::uint64_t signature = 1469598103934665603ULL;
     for (const Entry& e : entries) {
@@ -214,32 +322,26 @@ bool Canvas::Rebuild() {
         if (handles_[i].Get() != graphics_[i]) handles_[i] = Handle<Graphic>(graphics_[i]);
     }
     if (!dirty_ && signature == signature_) return false;
+    UiMesh& mesh = scratch.mesh;
+    const bool redrawn = !dirty_ && RedrawMoved(entries.data(), entries.size(), mesh);
     dirty_ = false;
     signature_ = signature;
     ++rebuilds_;
+    if (redrawn) return true;
 
     drawList_.Clear();
-    UiMesh& mesh = scratch.mesh;
+    drawn_.clear();
     for (const Entry& e : entries) {
         Graphic& g = *e.graphic;
         mesh.Clear();
         g.PopulateMesh(mesh);
-        const glm::mat4& toWorld = g.GetTransform().LocalToWorld();
-        const Color tint = g.FadeColor();
         const std::size_t first = drawList_.vertices.size();
-        for (UiVertex v : mesh.vertices) {
-            const glm::vec4 world = toWorld * glm::vec4(v.position, 0, 1);
-            v.position = {world.x, world.y};
-            v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b,
-                       v.color.a * tint.a * e.alpha};
-            drawList_.vertices.push_back(v);
-        }
-        if (e.kind != UiDrawBatch::Kind::Draw && !e.visible) {
-            // The mask's shape still goes into the stencil; it just draws no colour.
-            for (std::size_t i = first; i < drawList_.vertices.size(); ++i)
-                drawList_.vertices[i].color.a = 0;
-        }
+        drawList_.vertices.resize(first + mesh.vertices.size());
+        DrawMesh(mesh, g, e, drawList_.vertices.data() + first);
         const Texture* texture = g.MainTexture();
+        drawn_.push_back({&g, texture, g.GetTransform().Version(), g.ContentVersion(),
+                          static_cast<int>(e.kind), e.alpha, e.visible, e.clip, e.clipRect,
+                          e.stencil, first, mesh.vertices.size()});
         // Runs of quads on one glyph page; the whole mesh when it names no pages.
         const std::size_t quads = mesh.QuadCount();
         const bool paged = mesh.pages.size() == quads && quads > 0;

@@ -62,6 +62,10 @@ public:
     void SetSortingOrder(int order);
     bool IsRootCanvas() const { return RootCanvas() == this; }
     Canvas* RootCanvas() const;
+    // The first canvas of `object` or, failing that, of the nearest object above it that has
+    // one, as GetComponentInParent<Canvas> finds it, but with one look-up of each component's
+    // type in a table instead of a cast; null when there is none.
+    static Canvas* Above(const SceneObject& object);
     // The canvas whose order decides this one's: itself when root or overriding.
     const Canvas& SortingCanvas() const;
     float ScaleFactor() const { return scaleFactor_; }
@@ -92,6 +96,27 @@ private:
     void Gather();
     void Fill();
 
+    // What the last full rebuild drew for one graphic, and where in the vertices, so that a
+    // graphic that has only moved since is redrawn in place.
+    struct Drawn {
+        const Graphic* graphic = nullptr;
+        const Texture* texture = nullptr;
+        std::uint64_t transformVersion = 0;
+        std::uint64_t contentVersion = 0;
+        int kind = 0;
+        float alpha = 1;
+        bool visible = true;
+        bool clip = false;
+        ScreenRect clipRect;
+        int stencil = 0;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    // Redraws in place the graphics that have only moved since the last full rebuild, when
+    // nothing else changed: the draw list then comes out as a full rebuild would make it. False,
+    // with the list half done, when it cannot; a full rebuild follows.
+    bool RedrawMoved(const void* entries, std::size_t count, UiMesh& mesh);
+
     float scaleFactor_ = 1;
     bool dirty_ = true;
     int rebuilds_ = 0;
@@ -100,6 +125,7 @@ private:
     std::vector<Graphic*> graphics_;
     std::vector<Handle<Graphic>> handles_;
     CanvasDrawList drawList_;
+    std::vector<Drawn> drawn_;
     std::vector<UiVertex> scratch_;
 };
 

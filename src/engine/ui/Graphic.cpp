@@ -21,7 +21,7 @@ LayoutRect& Graphic::Rect() const {
 }
 
 Canvas* Graphic::GetCanvas() const {
-    return Owner().GetComponentInParent<Canvas>();
+    return Canvas::Above(Owner());
 }
 
 bool Graphic::ContainsScreenPoint(glm::vec2 point) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <fmt/format.h>
@@ -63,7 +64,7 @@ TEST(CourseObjectTest, AnObstacleStopsACarDead) {
     EXPECT_LT(d.car->LanePosition(), 30);
 }
 
-// A boost item: picked up, it hides, leaves its effect (which removes itself), raises the
+// A boost item: picked up, it hides, shows its effect (which hides itself), raises the
 // car's floor and ceiling by 2.5 and starts a dash; 0.5 s later it is back.
 TEST(CourseObjectTest, AnAccelItemBoostsHidesAndComesBack) {
     Driving d;
@@ -79,10 +80,17 @@ TEST(CourseObjectTest, AnAccelItemBoostsHidesAndComesBack) {
     d.race.Steps(1);
     EXPECT_EQ(State(*d.car), StateId::DASH);
     EXPECT_FLOAT_EQ(d.car->Speed(), 20) << "a dash adds 5";
-    auto effects = [] {
+    // The pick-up effects showing, wherever in the scene they are.
+    const std::function<int(const Engine::SceneObject&)> showing =
+        [&](const Engine::SceneObject& object) {
+            int n = object.Name() == "ItemPickup" && object.ActiveInHierarchy();
+            for (const auto& child : object.Children()) n += showing(*child);
+            return n;
+        };
+    auto effects = [&] {
         int n = 0;
         for (const auto& root : Engine::SceneObject::Create("Probe").GetScene().RootObjects()) {
-            n += root->Name() == "ItemPickup";
+            n += showing(*root);
         }
         return n;
     };

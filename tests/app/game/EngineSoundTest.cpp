@@ -22,32 +22,43 @@ std::vector<Engine::AudioSource*> Sources(const App::Game::PlayerCar& car) {
     return sources;
 }
 
+// The sources of the car that are playing.
+std::vector<Engine::AudioSource*> Playing(const App::Game::PlayerCar& car) {
+    std::vector<Engine::AudioSource*> playing;
+    for (auto* source : Sources(car)) {
+        if (source->IsPlaying()) playing.push_back(source);
+    }
+    return playing;
+}
+
 // The engine loop follows the car: off while it stands, slides or flies, on while it drives on
 // the ground, silent at first and full a frame later; muted while the effect volume is 0.
 TEST(EngineSoundTest, TheEngineLoopRunsWhileTheCarDrivesOnTheGround) {
     Testing::RaceRun race;
     App::Game::PlayerCar& car = race.StraightTrack(2000).GeneratePlayer();
     race.Run(0.5);
-    EXPECT_TRUE(Sources(car).empty()) << "standing still";
+    EXPECT_TRUE(Playing(car).empty()) << "standing still";
     race.Phase(GameState::PLAYING);
     race.Steps(3);
-    ASSERT_EQ(Sources(car).size(), 1u);
-    Engine::AudioSource& loop = *Sources(car)[0];
+    ASSERT_EQ(Playing(car).size(), 1u);
+    Engine::AudioSource& loop = *Playing(car)[0];
     EXPECT_TRUE(loop.Loop());
     EXPECT_FLOAT_EQ(loop.Volume(), 1);
     EXPECT_TRUE(car.GetComponent<App::Game::CartAudio>()->StartedSound());
+    EXPECT_EQ(car.GetComponent<App::Game::CartAudio>()->EngineSource(), &loop);
 
     car.MoveLeft();
     race.Steps(3);
-    EXPECT_TRUE(Sources(car).empty()) << "sliding";
+    EXPECT_TRUE(Playing(car).empty()) << "sliding";
     race.Steps(30);
-    EXPECT_EQ(Sources(car).size(), 1u) << "back after the slide";
+    EXPECT_EQ(Playing(car).size(), 1u) << "back after the slide";
 
     car.GetStateMaschine().ChangeState(StateId::JUMP);
     race.Steps(10);
-    EXPECT_TRUE(Sources(car).empty()) << "in the air";
+    EXPECT_TRUE(Playing(car).empty()) << "in the air";
     race.Steps(110);
-    EXPECT_EQ(Sources(car).size(), 1u) << "landed";
+    EXPECT_EQ(Playing(car).size(), 1u) << "landed";
+    EXPECT_EQ(Sources(car).size(), 1u) << "each start plays the car's one source again";
 
     Engine::RunPreferences().SetFloat("orvenna_av_se", 0);
     race.Steps(2);
@@ -60,14 +71,15 @@ TEST(EngineSoundTest, TheEngineLoopRunsWhileTheCarDrivesOnTheGround) {
     car.SetSpeed(0);
     car.GetStateMaschine().ChangeState(StateId::IDLE);
     race.Steps(2);
-    EXPECT_TRUE(Sources(car).empty()) << "stopped";
+    EXPECT_TRUE(Playing(car).empty()) << "stopped";
+    EXPECT_EQ(car.GetComponent<App::Game::CartAudio>()->EngineSource(), nullptr);
 
     car.GetComponent<App::Game::CartAudio>()->DisposeAllStreams();
     car.GetStateMaschine().ChangeState(StateId::MOVE);
     race.Steps(1);
     car.SetSpeed(20);
     race.Steps(3);
-    EXPECT_TRUE(Sources(car).empty()) << "without its watches no loop starts";
+    EXPECT_TRUE(Playing(car).empty()) << "without its watches no loop starts";
 }
 
 }  // namespace

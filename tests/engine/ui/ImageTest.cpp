@@ -163,6 +163,38 @@ TEST_F(ImageTest, PreserveAspectNativeSizeAndPreferredSizeFollowTheSprite) {
     EXPECT_EQ(b, (ScreenRect{115, 670, 60, 30}));
 }
 
+// A canvas where only an image moved redraws it in place; what it draws is what a full rebuild
+// draws, and the image is where it went.
+TEST_F(ImageTest, AMovedImageIsDrawnAsAFullRebuildDrawsIt) {
+    image.SetColor({1, 0, 0, 1});
+    UiImage& moving = Panel("Second", 300, 0, 10, 10);
+    Panel("Third", 600, 0, 10, 10).SetSprite(MakeSprite({16, 16}));
+    rig.Frame();
+    const float before = canvas->DrawList().vertices[4].position.x;
+    const int rebuilds = canvas->RebuildCount();
+    dynamic_cast<LayoutRect&>(moving.GetTransform()).SetAnchoredPosition({340, 20});
+    rig.Frame();
+    EXPECT_EQ(canvas->RebuildCount(), rebuilds + 1);
+    const CanvasDrawList moved = canvas->DrawList();
+    EXPECT_FLOAT_EQ(moved.vertices[4].position.x, before + 40);
+
+    canvas->SetDirty();
+    rig.Frame();
+    const CanvasDrawList& full = canvas->DrawList();
+    ASSERT_EQ(full.vertices.size(), moved.vertices.size());
+    for (std::size_t i = 0; i < full.vertices.size(); ++i) {
+        EXPECT_EQ(full.vertices[i].position, moved.vertices[i].position) << i;
+        EXPECT_EQ(full.vertices[i].uv, moved.vertices[i].uv) << i;
+        EXPECT_EQ(full.vertices[i].color, moved.vertices[i].color) << i;
+    }
+    ASSERT_EQ(full.batches.size(), moved.batches.size());
+    for (std::size_t i = 0; i < full.batches.size(); ++i) {
+        EXPECT_EQ(full.batches[i].texture, moved.batches[i].texture);
+        EXPECT_EQ(full.batches[i].firstVertex, moved.batches[i].firstVertex);
+        EXPECT_EQ(full.batches[i].vertexCount, moved.batches[i].vertexCount);
+    }
+}
+
 TEST_F(ImageTest, TheCanvasTintsFadesAndBatchesItsImages) {
     image.SetColor({1, 0, 0, 1});
     Panel("Second", 300, 0, 10, 10);

@@ -1,7 +1,5 @@
 #include "app/game/audio/CartAudio.h"
 
-#include <vector>
-
 #include "app/common/GameAVPlayer.h"
 #include "app/game/car/PlayerCar.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -17,6 +15,9 @@ void CartAudio::Start() {
     if (!playerCar_)
         throw Engine::MissingReferenceException("CartAudio needs a PlayerCar beside it");
     gameAVPlayer_ = &Owner().AddComponent<Common::GameAVPlayer>();
+    engineLoop_ = &Owner().AddComponent<Engine::AudioSource>();  // silent until the car drives
+    // Decoded while the stage comes in, not at the race's first frame of driving.
+    if (highAccelClip_.HasAddress()) highAccelClip_.LoadAsync();
 }
 
 // The two watches run in this order each frame, then the volume rule.
@@ -55,8 +56,10 @@ void CartAudio::ObserveStartSound() {
 }
 
 Engine::AudioSource& CartAudio::SetUpEngineAudioSource(
-    Engine::AssetReference<Engine::AudioClip>& clip, float volume) {
-    auto& source = Owner().AddComponent<Engine::AudioSource>();
+    Engine::Handle<Engine::AudioSource>& kept, Engine::AssetReference<Engine::AudioClip>& clip,
+    float volume) {
+    if (!kept) kept = &Owner().AddComponent<Engine::AudioSource>();
+    Engine::AudioSource& source = *kept;
     Engine::AudioClip& loaded = clip.Get();
     // The reference keeps the clip loaded for as long as this component lives.
     source.SetClip(
@@ -70,16 +73,16 @@ Engine::AudioSource& CartAudio::SetUpEngineAudioSource(
 }
 
 void CartAudio::StopSound() {
-    std::vector<Engine::AudioSource*> sources;
-    Owner().GetComponents(sources);
-    for (auto* source : sources) Engine::SceneObject::Destroy(*source);
+    sources_.clear();
+    Owner().GetComponents(sources_);
+    for (auto* source : sources_) source->Stop();
     highAccel_.Reset();
     windSource_.Reset();
     startedSound_ = false;
 }
 
 void CartAudio::StartSound() {
-    highAccel_ = &SetUpEngineAudioSource(highAccelClip_, 0);
+    highAccel_ = &SetUpEngineAudioSource(engineLoop_, highAccelClip_, 0);
     startedSound_ = true;
 }
 
@@ -90,7 +93,7 @@ void CartAudio::SetAudioSourcesActive(bool active) {
 }
 
 void CartAudio::StartWindSound() {
-    windSource_ = &SetUpEngineAudioSource(windClip_, 1);
+    windSource_ = &SetUpEngineAudioSource(windLoop_, windClip_, 1);
     startedWindSound_ = true;
 }
 

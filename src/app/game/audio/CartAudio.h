@@ -19,7 +19,8 @@ class PlayerCar;
 
 // The player's engine loop: on while the car drives on the ground outside a slide, off when it
 // stops, flies or slides; muted while the sound-effect volume is 0. Each new loop starts silent
-// at a random point of the clip and comes up to full volume at the next frame.
+// at a random point of the clip and comes up to full volume at the next frame. The car keeps
+// one source for each loop once it has played it, and stopping only stops it.
 class CartAudio final : public Engine::Component {
 public:
     bool StartedSound() const { return startedSound_; }
@@ -29,7 +30,9 @@ public:
     void Update() override;
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
-    Engine::AudioSource& SetUpEngineAudioSource(Engine::AssetReference<Engine::AudioClip>& clip,
+    // Plays `clip` from `kept`, the loop's own source, which it adds the first time.
+    Engine::AudioSource& SetUpEngineAudioSource(Engine::Handle<Engine::AudioSource>& kept,
+                                                Engine::AssetReference<Engine::AudioClip>& clip,
                                                 float volume);
     void StopSound();
     void StartSound();
@@ -48,14 +51,16 @@ private:
 
     Engine::AssetReference<Engine::AudioClip> highAccelClip_;
     Engine::AssetReference<Engine::AudioClip> windClip_;
-    Engine::Handle<Engine::AudioSource> highAccel_;
+    Engine::Handle<Engine::AudioSource> engineLoop_;  // kept
+    Engine::Handle<Engine::AudioSource> windLoop_;    // kept
+    Engine::Handle<Engine::AudioSource> highAccel_;   // engineLoop_ while it plays
     Engine::Handle<Engine::AudioSource> windSource_;
     bool startedSound_ = false;
     bool startedWindSound_ = false;
     bool watching_ = true;
     PlayerCar* playerCar_ = nullptr;
     Common::GameAVPlayer* gameAVPlayer_ = nullptr;
-    std::vector<Engine::AudioSource*> sources_;  // reused each frame
+    std::vector<Engine::AudioSource*> sources_;  // reused
 };
 
 }  // namespace App::Game

@@ -61,6 +61,9 @@ void BaseCar::DescribeFields(Engine::FieldVisitor& fields) {
 }
 
 void BaseCar::Awake() {
+    // The names the states set, entered up front so that setting them never allocates.
+    for (const char* name : {"Move", "Slide", "Jump", "Crush"}) triggers_.emplace(name, false);
+    for (const char* name : {"Left", "Right", "Back"}) bools_.emplace(name, false);
     SetSpeed(0);
     SetupStateMacine();
     Engine::MessageBroker::Default()

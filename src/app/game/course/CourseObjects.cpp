@@ -2,40 +2,94 @@
 
 #include <cmath>
 
+#include <memory>
+#include <vector>
+
 #include "app/game/car/PlayerCar.h"
+#include "app/game/effect/EffectPool.h"
 #include "app/game/effect/TireSparkEffect.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Instantiate.h"
+#include "engine/core/FrameScheduler.h"
 #include "engine/physics/Collider.h"
-#include "engine/reactive/FrameStreams.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace App::Game {
 
+namespace {
+
+// The pick-up effects of a run's items, one pool a template: only a few show at a time.
+struct PickupEffects {
+    std::vector<std::unique_ptr<EffectPool>> pools;
+
+    EffectPool& For(const std::string& address) {
+        for (auto& pool : pools) {
+            if (pool->Address() == address) return *pool;
+        }
+        return *pools.emplace_back(std::make_unique<EffectPool>());
+    }
+};
+
+EffectPool& PickupEffect(const std::string& address) {
+    return Engine::Runtime::Current().Static<PickupEffects>().For(address);
+}
+
+// The items waiting to come back, each with its due time in scaled seconds. One step of the
+// run's update phase checks them all, as a timer per item would, so that a pick-up adds no
+// work to the frame loop.
+struct ItemRespawns {
+    std::vector<std::pair<Engine::Handle<AccelItem>, double>> waiting;  // in pick-up order
+    bool stepping = false;
+
+    void Add(AccelItem& item, double seconds) {
+        Engine::Runtime& runtime = Engine::Runtime::Current();
+        waiting.emplace_back(item, runtime.GetTime().time + seconds);
+        if (stepping) return;
+        stepping = true;
+        waiting.reserve(16);
+        runtime.Scheduler().AddStep(Engine::Phase::Update, [this, &runtime] {
+            const double now = runtime.GetTime().time + 1e-9;
+            for (std::size_t i = 0; i < waiting.size();) {
+                if (!waiting[i].first || now >= waiting[i].second) {
+                    Engine::Handle<AccelItem> due = std::move(waiting[i].first);
+                    waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+                    if (auto* item = due.Get()) item->Active();
+                } else {
+                    ++i;
+                }
+            }
+            return true;
+        });
+    }
+};
+
+}  // namespace
+
+// The copies go under the item's topmost object, so that they live as long as its scene, but
+// never under the item itself, which hides on a pick-up.
+void AccelItem::Start() {
+    if (effect_.empty()) return;
+    Engine::Transform* root = GetTransform().Parent();
+    while (root && root->Parent()) root = root->Parent();
+    PickupEffect(effect_).Fill(effect_, root, kEffectCopies);
+}
+
 void AccelItem::OnTriggerEnter(Engine::Collider& other) {
     const glm::vec3 position = GetTransform().Position();
     Owner().SetActive(false);
-    if (!effect_.empty()) {
-        Engine::SceneObject& copy = Engine::Instantiate(effect_);
-        copy.GetTransform().SetPositionAndRotation(position, {1, 0, 0, 0});
-    }
+    if (!effect_.empty()) PickupEffect(effect_).ShowAt(position);
     BaseCar* car = Utility::GetBaseCar(other.Owner());
     if (!car) return;
     car->GetAccelItem();
     pending_ = true;
-    disposable_ = Engine::Timer(respawnTime_).Subscribe([this](Engine::Unit) { Active(); });
+    Engine::Runtime::Current().Static<ItemRespawns>().Add(*this, respawnTime_);
 }
 
 void AccelItem::Active() {
     if (!pending_) return;
     Owner().SetActive(true);
     pending_ = false;
-    disposable_.Dispose();
-}
-
-void AccelItem::OnDestroy() {
-    disposable_.Dispose();
 }
 
 void AccelItem::DescribeFields(Engine::FieldVisitor& fields) {

@@ -4,7 +4,6 @@
 
 #include "app/data/game/StageSceneList.h"
 #include "engine/physics/ContactListener.h"
-#include "engine/reactive/Subscription.h"
 #include "engine/scene/Component.h"
 
 namespace App::Game {
@@ -12,27 +11,30 @@ namespace App::Game {
 class BaseCar;
 
 // Course objects act on the car whose collider touches them. Their effect templates carry a
-// SelfDestruct, so that the copies they leave go by themselves.
+// SelfDestruct, so that the copies they leave go by themselves; the items' copies are kept for
+// the run and shown again.
 
 // A boost: the car's floor and ceiling rise by 2.5 and it dashes; the item hides, leaves its
 // pick-up effect, and comes back respawnTime seconds later. Something that is no car hides it
 // for good.
 class AccelItem final : public Engine::Component, public Engine::ContactListener {
 public:
+    // Copies of each pick-up effect kept for the run: as many as three cars pick up at once.
+    static constexpr int kEffectCopies = 3;
+
+    void Start() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     // Shows the item again when a respawn is pending.
     void Active();
     bool RespawnPending() const { return pending_; }
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
-    void OnDestroy() override;
-
 private:
     std::string effect_;
     float respawnTime_ = 0.5f;
+    // The respawn is due: the run's list of waiting items brings it back on the frame, not on
+    // the item, whose object is inactive.
     bool pending_ = false;
-    // The respawn timer; it runs on the frame, not on the item, whose object is inactive.
-    Engine::Subscription disposable_;
 };
 
 // Requests a dash of the car that enters it, whatever the car is doing.

@@ -2,7 +2,6 @@
 #include "app/game/effect/DashEffect.h"
 #include "app/game/effect/TireSparkEffect.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Instantiate.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -34,12 +33,14 @@ void TireSparkEffect::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("speedBorder", speedBorder_);
 }
 
+void DashEffect::Start() {
+    if (effectParent_) copies_.Fill(effect_, &effectParent_->GetTransform(), kCopies);
+}
+
 Engine::SceneObject* DashEffect::ShowEffect() {
     if (effect_.empty() || !effectParent_) return nullptr;
-    Engine::SceneObject& copy = Engine::Instantiate(effect_, &effectParent_->GetTransform());
-    copy.GetTransform().SetLocalPosition({0, 0, 0});
-    copy.GetTransform().SetLocalRotation({1, 0, 0, 0});
-    return &copy;
+    if (copies_.Address() != effect_) copies_.Fill(effect_, &effectParent_->GetTransform(), 0);
+    return copies_.Show();
 }
 
 void DashEffect::DescribeFields(Engine::FieldVisitor& fields) {
@@ -49,7 +50,12 @@ void DashEffect::DescribeFields(Engine::FieldVisitor& fields) {
 
 void SelfDestruct::Update() {
     elapsed_ += Engine::Runtime::Current().GetTime().DeltaTime();
-    if (elapsed_ >= lifetime_) Engine::SceneObject::Destroy(Owner());
+    if (elapsed_ < lifetime_) return;
+    if (keep_) {
+        Owner().SetActive(false);
+    } else {
+        Engine::SceneObject::Destroy(Owner());
+    }
 }
 
 void SelfDestruct::DescribeFields(Engine::FieldVisitor& fields) {

@@ -6,7 +6,7 @@ namespace App::Game {
 
 class BaseCar;
 
-// One state of a car. A new object is made for every entry, so its time starts at 0.
+// One state of a car. A car keeps one object of each state and restarts it on every entry.
 class BaseState {
 public:
     virtual ~BaseState() = default;
@@ -17,6 +17,11 @@ public:
     virtual void OnExit() {}
     virtual StateId GetStateId() const { return stateId_; }
 
+    // Back to no time spent, as at a new entry; the machine calls it before OnEnter.
+    void Restart() {
+        elapsedTime_ = 0;
+        steps_ = 0;
+    }
     BaseCar* Owner() const { return owner_; }
     void SetOwner(BaseCar* owner) { owner_ = owner; }
     // Seconds of physics steps since entry.

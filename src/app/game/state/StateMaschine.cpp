@@ -29,10 +29,31 @@ const char* ToString(StateId id) {
     return "?";
 }
 
-void StateMaschine::ChangeState(std::unique_ptr<BaseState> state) {
+namespace {
+
+int Index(StateId id) {
+    return static_cast<int>(id);
+}
+
+bool IsState(StateId id) {
+    return Index(id) >= 0 && id < StateId::SIZE;
+}
+
+}  // namespace
+
+StateMaschine::StateMaschine() {
+    for (int i = 0; i < kStateCount; ++i) {
+        mainStates_[i] = StateFactory::Instance().CreateState(static_cast<StateId>(i));
+        globalStates_[i] = StateFactory::Instance().CreateState(static_cast<StateId>(i));
+    }
+    removeStateIds_.reserve(kStateCount);
+}
+
+void StateMaschine::Enter(BaseState& state) {
     if (mainState_) mainState_->OnExit();
-    mainState_ = std::move(state);
+    mainState_ = &state;
     mainState_->SetOwner(owner_);
+    mainState_->Restart();
     mainState_->OnEnter();
 }
 
@@ -40,37 +61,38 @@ void StateMaschine::StateUpdate() {
     if (nextState_ != StateId::NONE) {
         const StateId requested = nextState_;
         nextState_ = StateId::NONE;
-        if (auto state = StateFactory::Instance().CreateState(requested)) {
-            ChangeState(std::move(state));
-        }
+        if (IsState(requested)) Enter(*mainStates_[Index(requested)]);
     }
     if (!mainState_) throw Engine::InvalidOperationException("a car stepped with no state");
     mainState_->StateUpdate();
-    for (auto& [id, state] : globalState_) state->StateUpdate();
+    for (int i = 0; i < kStateCount; ++i) {
+        if (globalActive_[i]) globalStates_[i]->StateUpdate();
+    }
     RemoveState();
 }
 
 void StateMaschine::AddGlobalState(StateId id) {
-    if (globalState_.contains(id)) return;
-    auto state = StateFactory::Instance().CreateState(id);
-    if (!state) return;
-    state->SetOwner(owner_);
-    state->OnEnter();
-    const StateId key = state->GetStateId();
-    globalState_.emplace(key, std::move(state));
+    if (!IsState(id) || globalActive_[Index(id)]) return;
+    BaseState& state = *globalStates_[Index(id)];
+    state.SetOwner(owner_);
+    state.Restart();
+    state.OnEnter();
+    globalActive_[Index(id)] = true;
 }
 
 void StateMaschine::RemoveAllGlobalState() {
-    for (const auto& [id, state] : globalState_) removeStateIds_.push_back(id);
+    for (int i = 0; i < kStateCount; ++i) {
+        if (globalActive_[i]) removeStateIds_.push_back(static_cast<StateId>(i));
+    }
 }
 
 void StateMaschine::RemoveState() {
     for (StateId id : removeStateIds_) {
-        auto it = globalState_.find(id);
-        if (it == globalState_.end()) continue;
-        it->second->OnExit();
-        it->second->SetOwner(nullptr);
-        globalState_.erase(it);
+        if (!IsState(id) || !globalActive_[Index(id)]) continue;
+        BaseState& state = *globalStates_[Index(id)];
+        state.OnExit();
+        state.SetOwner(nullptr);
+        globalActive_[Index(id)] = false;
     }
     removeStateIds_.clear();
 }
@@ -83,7 +105,7 @@ bool StateMaschine::HasGlobalState(StateId id) const {
     if (std::find(removeStateIds_.begin(), removeStateIds_.end(), id) != removeStateIds_.end()) {
         return true;
     }
-    return globalState_.contains(id);
+    return IsState(id) && globalActive_[Index(id)];
 }
 
 StateFactory& StateFactory::Instance() {

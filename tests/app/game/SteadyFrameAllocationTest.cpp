@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/game/audio/CartAudio.h"
+#include "app/game/car/PlayerCar.h"
+#include "app/game/layout/RailCarGenerator.h"
+#include "support/AllocationCounter.h"
+#include "support/app/RaceRun.h"
+
+using App::Common::GameState;
+using App::Game::StateId;
+
+namespace {
+
+// A race under way on a long straight track: the player and a computer car beside it. The
+// computer car is marked as through the goal so that it keeps its lane: a slide's glide still
+// allocates, as does the service call of the player's dash cue, so the dash is the computer
+// car's.
+struct Racing {
+    Testing::RaceRun race;
+    App::Game::PlayerCar* player = nullptr;
+    App::Game::NPCCar* npc = nullptr;
+
+    Racing() {
+        auto& generator = race.StraightTrack(4000);
+        player = &generator.GeneratePlayer();
+        npc = &generator.GenerateNPC(App::Game::LaneType::LEFT, 1);
+        race.Steps(2);
+        race.Phase(GameState::PLAYING);
+        race.Steps(60);
+        npc->GetStateMaschine().AddGlobalState(StateId::RACE_END);
+    }
+};
+
+// Something that happens to cars again and again in a race: it makes it happen and runs the
+// race on until it is over.
+struct Event {
+    const char* name;
+    std::function<void(Racing&)> run;
+};
+
+auto Enter(StateId state, int steps) {
+    return [state, steps](Racing& r) {
+        r.npc->GetStateMaschine().ChangeState(state);
+        r.race.Steps(steps);
+    };
+}
+
+// Each event once to warm up, then again measured: the frames in which it happens and those
+// that follow allocate nothing.
+TEST(SteadyFrameAllocationTest, RepeatedCarEventsAllocateNothingOnceWarm) {
+    const Event events[] = {
+        {"a computer car dashes, with its burst", Enter(StateId::DASH, 70)},
+        {"a computer car jumps", Enter(StateId::JUMP, 130)},
+        {"a computer car crashes and starts again", Enter(StateId::CRUSH, 40)},
+        {"the player stops and drives on: the engine loop ends and plays again",
+         [](Racing& r) {
+             auto* audio = r.player->GetComponent<App::Game::CartAudio>();
+             r.player->SetSpeed(0);
+             r.race.Steps(3);
+             EXPECT_FALSE(audio->StartedSound());
+             r.player->SetSpeed(15);
+             r.race.Steps(10);
+             EXPECT_TRUE(audio->StartedSound());
+         }},
+    };
+    for (const Event& event : events) {
+        SCOPED_TRACE(event.name);
+        Racing racing;
+        for (int round = 0; round < 2; ++round) {
+            const std::uint64_t made = Testing::AllocationsDuring([&] { event.run(racing); });
+            if (round == 1) EXPECT_EQ(made, 0u);
+        }
+    }
+}
+
+}  // namespace
