@@ -24,6 +24,7 @@ using detail::ToGlm;
 
 namespace {
 
+// In this file a phase is a contact's, not the frame's.
 using detail::Phase;
 
 // More samples than this along one move are not worth their cost; a longer move than this in
