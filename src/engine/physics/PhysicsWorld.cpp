@@ -72,12 +72,6 @@ PhysicsWorld* PhysicsWorld::Find() {
     return runtime ? runtime->FindStatic<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::SetGravity(glm::vec3 gravity) {
-    gravity_ = gravity;
-    impl_->world.setGravity(ToBullet(gravity));
-    for (Rigidbody* body : impl_->bodies) body->ApplySettings();
-}
-
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
         throw ArgumentException(fmt::format("Layers are 0 to 31, not {} and {}.", layerA, layerB));

@@ -40,7 +40,6 @@ public:
     static PhysicsWorld* Find();
 
     glm::vec3 Gravity() const { return gravity_; }
-    void SetGravity(glm::vec3 gravity);
 
     // The collision matrix: pairs of layers whose colliders ignore each other, for solid
     // contacts and triggers alike. Every pair collides by default. Layers are 0 to 31.

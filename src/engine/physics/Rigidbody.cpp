@@ -72,10 +72,6 @@ void Rigidbody::SetDrag(float drag) {
     drag_ = std::max(drag, 0.0f);
 }
 
-void Rigidbody::SetAngularDrag(float drag) {
-    angularDrag_ = std::max(drag, 0.0f);
-}
-
 void Rigidbody::SetConstraints(int constraints) {
     constraints_ = constraints & RigidbodyConstraints::kFreezeAll;
     ApplySettings();
@@ -87,14 +83,6 @@ glm::vec3 Rigidbody::Velocity() const {
 
 void Rigidbody::SetVelocity(glm::vec3 velocity) {
     if (body_) body_->setLinearVelocity(ToBullet(velocity) * body_->getLinearFactor());
-}
-
-glm::vec3 Rigidbody::AngularVelocity() const {
-    return body_ ? ToGlm(body_->getAngularVelocity()) : glm::vec3(0);
-}
-
-void Rigidbody::SetAngularVelocity(glm::vec3 radiansPerSecond) {
-    if (body_) body_->setAngularVelocity(ToBullet(radiansPerSecond) * body_->getAngularFactor());
 }
 
 glm::vec3 Rigidbody::Position() const {
@@ -130,21 +118,6 @@ void Rigidbody::MovePosition(glm::vec3 position) {
         return;
     }
     SetPose(position, Rotation());
-    EndSweep();
-}
-
-void Rigidbody::MoveRotation(glm::quat rotation) {
-    if (!body_) {
-        GetTransform().SetRotation(rotation);
-        return;
-    }
-    if (isKinematic_) {
-        if (!hasTarget_) targetPosition_ = Position();
-        targetRotation_ = glm::normalize(rotation);
-        hasTarget_ = true;
-        return;
-    }
-    SetPose(Position(), glm::normalize(rotation));
     EndSweep();
 }
 

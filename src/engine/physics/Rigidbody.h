@@ -49,9 +49,8 @@ enum class RigidbodyInterpolation { None, Interpolate };
 // (triggers there move with it too). Its pose is its object's position and rotation; setting
 // the transform, its own or a parent's, moves the body there at the next step (velocity kept).
 // Its colliders keep the place relative to it that they had when they were enabled. A kinematic
-// body moves only where MovePosition and MoveRotation (or the transform) put it, pushing dynamic
-// bodies on the way. Bodies never sleep. Velocities are world units a second; angular ones radians
-// a second.
+// body moves only where MovePosition (or the transform) puts it, pushing dynamic bodies on the
+// way. Bodies never sleep. Velocities are world units a second.
 class Rigidbody final : public Component {
 public:
     Rigidbody();
@@ -67,7 +66,6 @@ public:
     float Drag() const { return drag_; }
     void SetDrag(float drag);
     float AngularDrag() const { return angularDrag_; }
-    void SetAngularDrag(float drag);
     int Constraints() const { return constraints_; }
     void SetConstraints(int constraints);
     RigidbodyInterpolation Interpolation() const { return interpolation_; }
@@ -75,8 +73,6 @@ public:
 
     glm::vec3 Velocity() const;
     void SetVelocity(glm::vec3 velocity);
-    glm::vec3 AngularVelocity() const;
-    void SetAngularVelocity(glm::vec3 radiansPerSecond);
     // The pose physics holds, which may differ from the drawn (interpolated) transform.
     glm::vec3 Position() const;
     glm::quat Rotation() const;
@@ -87,7 +83,6 @@ public:
     // jumps there at once, touching nothing between. Setting the transform instead (its own or a
     // parent's) counts as a move, as a cart's is.
     void MovePosition(glm::vec3 position);
-    void MoveRotation(glm::quat rotation);
 
     void OnEnable() override;
     void OnDisable() override;
