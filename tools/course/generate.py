@@ -502,11 +502,14 @@ def stage(unit_names, theme, kit):
 
 
 # Props with a cheaper stand-in (tools/models), and the distance per unit of scale from which it
-# is drawn: about 830 / 110 = 7.5 pixels of a 960-pixel window for each metre of the model.
+# is drawn: about 830 / 110 = 7.5 pixels of a 960-pixel window for each metre of the model. An
+# island, some 6.6 metres across, switches at about a hundred pixels wide: scaled three to seven
+# times, it would pass 110 a unit of scale only in the haze.
 FAR_MODELS = {"Models/PalmTree": ("Models/PalmTreeFar", 110.0),
               "Models/Buoy": ("Models/BuoyFar", 110.0),
-              "Models/Island": ("Models/IslandFar", 110.0),
-              "Models/Cloud": ("Models/CloudFar", 110.0)}
+              "Models/Island": ("Models/IslandFar", 55.0),
+              "Models/Cloud": ("Models/CloudFar", 110.0),
+              **{f"Models/Rock{k}": (f"Models/Rock{k}Far", 110.0) for k in "ABC"}}
 
 
 def prop(name, model, pos, scale, yaw):
