@@ -424,27 +424,38 @@ def cloud(far=False):
     return [{"name": "Cloud", "part": part}], {}
 
 
-def floating_island():
+def floating_island(far=False):
+    """A floating rock with a grass top, a little tree and a crystal; `far` is its stand-in for a
+    distance where it is some fifty pixels wide: eight sides of the same jitter in place of twelve,
+    a tree crown of six sides and four stacks, and trunk and crystal of four sides."""
     rng = np.random.default_rng(11)
     part = Part()
-    top = 0.9 + 0.2 * rng.random(12)
-    part.loft([ring(v(0, y, 0), X, Z, circle(12, r, 0.0, top))
+    sides = 8 if far else 12
+    # The far rings take every other jitter but one of three: the same lumps, fewer of them.
+    pick = [int(i * 1.5) for i in range(8)] if far else list(range(12))
+    top = (0.9 + 0.2 * rng.random(12))[pick]
+    part.loft([ring(v(0, y, 0), X, Z, circle(sides, r, 0.0, top))
                for y, r in [(-0.25, 3.0), (0.0, 3.1), (0.25, 2.8)]], [DIRT, GRASS])
-    under = [0.75 + 0.5 * rng.random(12) for _ in range(3)]
-    part.loft([ring(v(0, -0.25, 0), X, Z, circle(12, 3.0, 0.0, top)),
-               ring(v(0.2, -1.2, 0.1), X, Z, circle(12, 2.2, 0.2, under[0])),
-               ring(v(-0.1, -2.3, 0.0), X, Z, circle(12, 1.2, 0.4, under[1])),
-               ring(v(0.1, -3.4, -0.1), X, Z, circle(12, 0.45, 0.6, under[2])),
-               ring(v(0.0, -4.2, 0.0), X, Z, circle(12, 0.02))],
+    under = [(0.75 + 0.5 * rng.random(12))[pick] for _ in range(3)]
+    part.loft([ring(v(0, -0.25, 0), X, Z, circle(sides, 3.0, 0.0, top)),
+               ring(v(0.2, -1.2, 0.1), X, Z, circle(sides, 2.2, 0.2, under[0])),
+               ring(v(-0.1, -2.3, 0.0), X, Z, circle(sides, 1.2, 0.4, under[1])),
+               ring(v(0.1, -3.4, -0.1), X, Z, circle(sides, 0.45, 0.6, under[2])),
+               ring(v(0.0, -4.2, 0.0), X, Z, circle(sides, 0.02))],
               [DIRT_DARK, DIRT, DIRT_DARK, DIRT])
     # A little tree and a crystal growing out of the rock.
-    part.loft([ring(v(-1.0, 0.2, 0.6), X, Z, circle(5, 0.16)),
-               ring(v(-1.0, 1.3, 0.6), X, Z, circle(5, 0.10))], TRUNK)
-    sphere(part, (-1.0, 1.8, 0.6), 0.8, LEAF, sides=8, stacks=5, squash=(1, 0.9, 1),
-           colors=[LEAF_DARK, LEAF_DARK, LEAF, LEAF, LEAF])
-    part.loft([ring(v(1.4, 0.1, -0.8), X, Z, circle(5, 0.30)),
-               ring(v(1.5, 0.9, -0.8), X, Z, circle(5, 0.22)),
-               ring(v(1.55, 1.4, -0.8), X, Z, circle(5, 0.01))], CRYSTAL)
+    thin = 4 if far else 5
+    part.loft([ring(v(-1.0, 0.2, 0.6), X, Z, circle(thin, 0.16)),
+               ring(v(-1.0, 1.3, 0.6), X, Z, circle(thin, 0.10))], TRUNK)
+    if far:
+        sphere(part, (-1.0, 1.8, 0.6), 0.8, LEAF, sides=6, stacks=4, squash=(1, 0.9, 1),
+               colors=[LEAF_DARK, LEAF_DARK, LEAF, LEAF])
+    else:
+        sphere(part, (-1.0, 1.8, 0.6), 0.8, LEAF, sides=8, stacks=5, squash=(1, 0.9, 1),
+               colors=[LEAF_DARK, LEAF_DARK, LEAF, LEAF, LEAF])
+    part.loft([ring(v(1.4, 0.1, -0.8), X, Z, circle(thin, 0.30)),
+               ring(v(1.5, 0.9, -0.8), X, Z, circle(thin, 0.22)),
+               ring(v(1.55, 1.4, -0.8), X, Z, circle(thin, 0.01))], CRYSTAL)
     return [{"name": "FloatingIsland", "part": part}], {}
 
 
@@ -491,6 +502,7 @@ MODELS = {
     "Cloud": cloud,
     "CloudFar": lambda: cloud(far=True),
     "FloatingIsland": floating_island,
+    "FloatingIslandFar": lambda: floating_island(far=True),
     "Buoy": buoy,
     "BuoyFar": lambda: buoy(far=True),
 }
@@ -506,12 +518,14 @@ DIGIT_W, DIGIT_H, STROKE, DIGIT_GAP = 1.7, 3.2, 0.42, 0.55
 PANEL_POINTS = (100, 200, 300, 500, 1000)
 
 
-def digits(points):
+def digits(points, far=False):
     """The points a panel scores, written on its top face in seven-segment digits to be read from
     behind the panel (from -z): flat strokes 4 cm above the node, all of them one mesh in the
     paint group, so that each panel sets their colour. Only their tops are drawn; their 4 cm
     sides never show from a camera above the field. Two lit segments one above the other on a
-    side are one stroke: the same area in half the triangles."""
+    side are one stroke: the same area in half the triangles. `far` is the stand-in for a distance
+    where a digit is some two pixels wide and its strokes under half a pixel: each digit a single
+    rectangle over the middle of its strokes, as much of it lit as of the digit."""
     part = Part()
     text = str(points)
     width = len(text) * DIGIT_W + (len(text) - 1) * DIGIT_GAP
@@ -532,14 +546,36 @@ def digits(points):
         for pair in ("bc", "ef"):
             if pair[0] in strokes and pair[1] in strokes:
                 strokes = [seg for seg in strokes if seg not in pair] + [pair]
+        rects = []
         for seg in strokes:
             (x, z), (w, d) = where[seg]
-            part.flat(x - w / 2, z - d / 2, x + w / 2, z + d / 2, 0.04, WHITE, paint=True)
+            rects.append((x - w / 2, z - d / 2, x + w / 2, z + d / 2))
+        if far:
+            rects = [ink_block(rects)]
+        for x0_, z0_, x1_, z1_ in rects:
+            part.flat(x0_, z0_, x1_, z1_, 0.04, WHITE, paint=True)
     return [{"name": "Digits", "part": part}], {"Paint": WHITE}
+
+
+def ink_block(rects, cells=64):
+    """One rectangle as lit as the union of `rects`: their bounding box shrunk about the lit
+    area's centre until its area is the lit area's."""
+    lo, hi = np.min([r[:2] for r in rects], axis=0), np.max([r[2:] for r in rects], axis=0)
+    xs = lo[0] + (np.arange(cells) + 0.5) / cells * (hi[0] - lo[0])
+    zs = lo[1] + (np.arange(cells) + 0.5) / cells * (hi[1] - lo[1])
+    gx, gz = np.meshgrid(xs, zs)
+    lit = np.zeros_like(gx, dtype=bool)
+    for x0, z0, x1, z1 in rects:
+        lit |= (gx >= x0) & (gx <= x1) & (gz >= z0) & (gz <= z1)
+    k = math.sqrt(lit.mean())
+    cx, cz = gx[lit].mean(), gz[lit].mean()
+    hw, hd = k * (hi[0] - lo[0]) / 2, k * (hi[1] - lo[1]) / 2
+    return (cx - hw, cz - hd, cx + hw, cz + hd)
 
 
 for _points in PANEL_POINTS:
     MODELS[f"Digits{_points}"] = lambda points=_points: digits(points)
+    MODELS[f"Digits{_points}Far"] = lambda points=_points: digits(points, far=True)
 
 
 # ---- glTF -----------------------------------------------------------------------------------

@@ -207,6 +207,7 @@ const Expected kModels[] = {
     {"BuoyFar", {"Buoy"}, {1, 1.8f, 1}, {2.5f, 3, 2.5f}, 200, false},
     {"IslandFar", {"Island"}, {4, 0.5f, 4}, {9, 3, 9}, 200, false},
     {"CloudFar", {"Cloud"}, {4, 1.5f, 2}, {10, 5, 6}, 200, false},
+    {"FloatingIslandFar", {"FloatingIsland"}, {4, 3, 4}, {9, 8, 9}, 250, false},
     {"RockAFar", {"Rock"}, {0.8f, 0.5f, 0.8f}, {3, 3, 3}, 60, false},
     {"RockBFar", {"Rock"}, {0.8f, 0.5f, 0.8f}, {3, 3, 3}, 100, false},
     {"RockCFar", {"Rock"}, {0.8f, 0.5f, 0.8f}, {3, 3, 3}, 150, false},
@@ -257,10 +258,15 @@ TEST_F(ModelTest, EveryGeneratedModelLoadsWithItsNodesAndSaneBounds) {
 }
 
 // A far model stands in part for part: each mesh of the near model, in as many parts drawn with
-// the same kind of material (paint or palette), in fewer triangles, and as wide and as long.
+// the same kind of material (paint or palette), in fewer triangles, and as wide and as long (a
+// digit's block, as lit as the digit, is a little smaller than the digit).
 TEST_F(ModelTest, EveryFarModelHasEachPartOfItsModelInFewerTrianglesAndTheSameFootprint) {
-    for (const char* name :
-         {"PalmTree", "Buoy", "Island", "Cloud", "RockA", "RockB", "RockC", "CarRival"}) {
+    const std::pair<const char*, float> models[] = {
+        {"PalmTree", 0.12f},       {"Buoy", 0.12f},      {"Island", 0.12f},    {"Cloud", 0.12f},
+        {"RockA", 0.12f},          {"RockB", 0.12f},     {"RockC", 0.12f},     {"CarRival", 0.12f},
+        {"FloatingIsland", 0.12f}, {"Digits100", 0.25f}, {"Digits200", 0.25f}, {"Digits300", 0.25f},
+        {"Digits500", 0.25f},      {"Digits1000", 0.25f}};
+    for (const auto& [name, tolerance] : models) {
         SCOPED_TRACE(name);
         Model& near = AssetStore::Current().LoadNow<Model>(fmt::format("Models/{}", name)).Result();
         Model& far =
@@ -281,7 +287,8 @@ TEST_F(ModelTest, EveryFarModelHasEachPartOfItsModelInFewerTrianglesAndTheSameFo
         }
         const glm::vec3 nearSize = near.GetBounds().Size(), farSize = far.GetBounds().Size();
         for (int axis : {0, 2}) {
-            EXPECT_NEAR(farSize[axis], nearSize[axis], 0.12f * nearSize[axis]) << "axis " << axis;
+            EXPECT_NEAR(farSize[axis], nearSize[axis], tolerance * nearSize[axis])
+                << "axis " << axis;
         }
     }
 }
