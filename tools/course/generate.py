@@ -316,10 +316,13 @@ def panels():
                            {"type": "App::Game::PointPanel", "point": points, "panelType": t},
                            {"type": "App::Game::BoxShape", "size": [PANEL_SIZE, 1.0, PANEL_SIZE],
                             "color": color}],
-            # The points in digits on the top face, one model a value (tools/models).
+            # The points in digits on the top face, one model a value (tools/models), and from
+            # where a digit is some two pixels wide, a block a digit.
             "children": [{"name": "Digits", "transform": {"localPosition": [0, 0.5, 0]},
                           "components": [{"type": "ModelRenderer",
                                           "model": f"Models/Digits{points}",
+                                          "farModel": f"Models/Digits{points}Far",
+                                          "farDistance": 600,
                                           "paint": "#FFFFFF" if t == "BLUE" else "#2B2B3A"}]}]}
     return out
 
@@ -502,11 +505,15 @@ def stage(unit_names, theme, kit):
 
 
 # Props with a cheaper stand-in (tools/models), and the distance per unit of scale from which it
-# is drawn: about 830 / 110 = 7.5 pixels of a 960-pixel window for each metre of the model.
+# is drawn: about 830 / 110 = 7.5 pixels of a 960-pixel window for each metre of the model. An
+# island, some 6.6 metres across, switches at about a hundred pixels wide: scaled three to seven
+# times, it would pass 110 a unit of scale only in the haze.
 FAR_MODELS = {"Models/PalmTree": ("Models/PalmTreeFar", 110.0),
               "Models/Buoy": ("Models/BuoyFar", 110.0),
-              "Models/Island": ("Models/IslandFar", 110.0),
-              "Models/Cloud": ("Models/CloudFar", 110.0)}
+              "Models/Island": ("Models/IslandFar", 55.0),
+              "Models/Cloud": ("Models/CloudFar", 110.0),
+              "Models/FloatingIsland": ("Models/FloatingIslandFar", 110.0),
+              **{f"Models/Rock{k}": (f"Models/Rock{k}Far", 110.0) for k in "ABC"}}
 
 
 def prop(name, model, pos, scale, yaw):

@@ -126,8 +126,11 @@ def circle(sides, radius, phase=0.0, jitter=None):
 
 
 def chamfered(half_width, half_height, chamfer):
-    """A rectangle with its corners cut, counter-clockwise from the right."""
+    """A rectangle with its corners cut, counter-clockwise from the right; uncut for a chamfer of
+    0."""
     w, h, c = half_width, half_height, min(chamfer, half_width * 0.9, half_height * 0.9)
+    if c <= 0:
+        return [(w, -h), (w, h), (-w, h), (-w, -h)]
     return [(w, -h + c), (w, h - c), (w - c, h), (-w + c, h), (-w, h - c), (-w, -h + c),
             (-w + c, -h), (w - c, -h)]
 
@@ -140,8 +143,7 @@ def box(part, lo, hi, color, chamfer=0.0, paint=False):
     lo, hi = v(*lo), v(*hi)
     centre = (lo + hi) / 2
     hw, hh = (hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2
-    profile = chamfered(hw, hh, chamfer) if chamfer > 0 else [(hw, -hh), (hw, hh), (-hw, hh),
-                                                              (-hw, -hh)]
+    profile = chamfered(hw, hh, chamfer)
     rings = [ring(v(centre[0], centre[1], z), X, Y, profile) for z in (lo[2], hi[2])]
     part.loft(rings, color, paint=[0] if paint else None)
 
@@ -181,11 +183,19 @@ def sphere(part, centre, radius, color, sides=8, stacks=5, squash=(1, 1, 1), jit
 # ---- cars -----------------------------------------------------------------------------------
 
 
-def wheel(radius, width, rim):
+def wheel(radius, width, rim, far=False):
     """A tyre around the x axis with a rim on either side, centred on its node. Tread blocks and
-    two-tone spokes make its turning show from behind and from the side."""
+    two-tone spokes make its turning show from behind and from the side. `far` keeps the outline
+    in eight sides, the spokes on the flat sides and the rounded shoulders cut straight."""
     part = Part()
     h = width / 2
+    if far:
+        spokes = [rim, tuple(c * 0.55 for c in rim)]
+        # Eight sides from angle 0 reach the radius straight down, where the wheel meets the road.
+        part.loft([ring(v(x, 0, 0), Y, Z, circle(8, radius * r))
+                   for x, r in [(-h, 0.80), (-h + 0.07, 1.0), (h - 0.07, 1.0), (h, 0.80)]],
+                  [spokes, [TYRE, TREAD], spokes])
+        return part
     sides = 10
     rings = []
     for x, r in [(-h - 0.03, 0.42), (-h, 0.80), (-h + 0.07, 1.0), (h - 0.07, 1.0), (h, 0.80),
@@ -197,59 +207,75 @@ def wheel(radius, width, rim):
     return part
 
 
-def body_shell(part, sections, color, paint=True):
-    """A loft along z through (z, half width, bottom, top) sections."""
+def body_shell(part, sections, color, paint=True, far=False):
+    """A loft along z through (z, half width, bottom, top) sections; `far` leaves the corners
+    uncut."""
     rings = []
     for z, hw, bottom, top in sections:
         hh = (top - bottom) / 2
         rings.append(ring(v(0, (top + bottom) / 2, z), X, Y,
-                          chamfered(hw, hh, min(0.16, hh * 0.6))))
+                          chamfered(hw, hh, 0 if far else min(0.16, hh * 0.6))))
     part.loft(rings, color, paint=range(len(rings)) if paint else None)
 
 
-def driver(suit, helmet_stripe):
-    """A driver seated at the node's origin, facing +z, with a helmet."""
+def driver(suit, helmet_stripe, far=False):
+    """A driver seated at the node's origin, facing +z, with a helmet. `far` leaves out what the
+    body hides or what is under a pixel wide at its distance: hands, steering wheel and neck."""
     part = Part()
+    cut = 0 if far else 1
     # Torso, leaning back a little, and shoulders.
-    part.loft([ring(v(0, 0.0, -0.05), X, Y, chamfered(0.26, 0.05, 0.04)),
-               ring(v(0, 0.22, -0.08), X, Y, chamfered(0.27, 0.12, 0.06)),
-               ring(v(0, 0.42, -0.12), X, Y, chamfered(0.24, 0.08, 0.05))], suit)
+    part.loft([ring(v(0, 0.0, -0.05), X, Y, chamfered(0.26, 0.05, 0.04 * cut)),
+               ring(v(0, 0.22, -0.08), X, Y, chamfered(0.27, 0.12, 0.06 * cut)),
+               ring(v(0, 0.42, -0.12), X, Y, chamfered(0.24, 0.08, 0.05 * cut))], suit)
     # Arms reaching for the wheel, and hands.
     for side in (-1, 1):
         beam(part, (side * 0.25, 0.38, -0.08), (side * 0.18, 0.24, 0.34), 0.11, suit)
-        box(part, (side * 0.18 - 0.05, 0.19, 0.32), (side * 0.18 + 0.05, 0.29, 0.42), DARK)
-    # The steering wheel and its column.
-    beam(part, (0, 0.24, 0.40), (0, 0.08, 0.62), 0.05, DARK)
-    part.loft([ring(v(0, 0.24, 0.40), X, Y, circle(8, 0.16, math.pi / 8)),
-               ring(v(0, 0.26, 0.36), X, Y, circle(8, 0.16, math.pi / 8))], DARK)
-    # Neck and helmet, a stripe over its crown and a visor at its front.
-    beam(part, (0, 0.45, -0.12), (0, 0.58, -0.10), 0.12, SKIN)
-    sphere(part, (0, 0.72, -0.08), 0.24, WHITE, sides=9, stacks=5,
-           colors=[WHITE, WHITE, helmet_stripe, helmet_stripe, WHITE])
-    part.loft([ring(v(0, 0.72, 0.08), X, Y, chamfered(0.17, 0.07, 0.05)),
-               ring(v(0, 0.72, 0.185), X, Y, chamfered(0.15, 0.06, 0.04))], VISOR)
+        if not far:
+            box(part, (side * 0.18 - 0.05, 0.19, 0.32), (side * 0.18 + 0.05, 0.29, 0.42), DARK)
+    if not far:
+        # The steering wheel and its column.
+        beam(part, (0, 0.24, 0.40), (0, 0.08, 0.62), 0.05, DARK)
+        part.loft([ring(v(0, 0.24, 0.40), X, Y, circle(8, 0.16, math.pi / 8)),
+                   ring(v(0, 0.26, 0.36), X, Y, circle(8, 0.16, math.pi / 8))], DARK)
+        # The neck.
+        beam(part, (0, 0.45, -0.12), (0, 0.58, -0.10), 0.12, SKIN)
+    # The helmet, a stripe over its crown and a visor at its front.
+    if far:
+        sphere(part, (0, 0.72, -0.08), 0.24, WHITE, sides=6, stacks=4,
+               colors=[WHITE, helmet_stripe, helmet_stripe, WHITE])
+    else:
+        sphere(part, (0, 0.72, -0.08), 0.24, WHITE, sides=9, stacks=5,
+               colors=[WHITE, WHITE, helmet_stripe, helmet_stripe, WHITE])
+    part.loft([ring(v(0, 0.72, 0.08), X, Y, chamfered(0.17, 0.07, 0.05 * cut)),
+               ring(v(0, 0.72, 0.185), X, Y, chamfered(0.15, 0.06, 0.04 * cut))], VISOR)
     return part
 
 
-def car(player):
+def car(player, far=False):
+    """A kart; `far` is its stand-in for a distance where it is some thirty pixels wide: corners
+    uncut, round parts in four or eight sides, and without the thin beams along its sides."""
     paint = PAINT_PLAYER if player else PAINT_RIVAL
+    cut = 0 if far else 1
+    round_sides = 4 if far else 8
     body = Part()
     # The floor pan between the wheels, and the side bumpers that keep karts apart.
-    box(body, (-0.6, 0.16, -1.55), (0.6, 0.30, 1.60), DARK, chamfer=0.05)
+    box(body, (-0.6, 0.16, -1.55), (0.6, 0.30, 1.60), DARK, chamfer=0.05 * cut)
     for side in (-1, 1):
         x = side * 0.72
-        box(body, (x - 0.16, 0.22, -0.70), (x + 0.16, 0.56, 0.70), paint, chamfer=0.1,
+        box(body, (x - 0.16, 0.22, -0.70), (x + 0.16, 0.56, 0.70), paint, chamfer=0.1 * cut,
             paint=True)
-        beam(body, (side * 0.92, 0.32, -0.52), (side * 0.92, 0.32, 0.52), 0.10, DARK)
+        if not far:
+            beam(body, (side * 0.92, 0.32, -0.52), (side * 0.92, 0.32, 0.52), 0.10, DARK)
     if player:
         # A pointed nose, a low cockpit and a raised engine cover.
         body_shell(body, [(1.88, 0.26, 0.26, 0.44), (1.45, 0.48, 0.24, 0.62),
                           (0.75, 0.60, 0.24, 0.76), (-0.25, 0.62, 0.24, 0.66),
-                          (-0.95, 0.62, 0.24, 0.92), (-1.50, 0.50, 0.26, 0.80)], paint)
+                          (-0.95, 0.62, 0.24, 0.92), (-1.50, 0.50, 0.26, 0.80)], paint,
+                   far=far)
         # A yellow stripe over the nose and a front wing on end plates.
         body_shell(body, [(1.87, 0.10, 0.36, 0.46), (1.45, 0.12, 0.54, 0.64),
-                          (0.90, 0.12, 0.65, 0.75)], YELLOW, paint=False)
-        box(body, (-0.98, 0.14, 1.62), (0.98, 0.24, 1.86), WHITE, chamfer=0.03)
+                          (0.90, 0.12, 0.65, 0.75)], YELLOW, paint=False, far=far)
+        box(body, (-0.98, 0.14, 1.62), (0.98, 0.24, 1.86), WHITE, chamfer=0.03 * cut)
         for side in (-1, 1):
             box(body, (side * 0.98 - 0.04, 0.10, 1.58), (side * 0.98 + 0.04, 0.36, 1.90), paint,
                 paint=True)
@@ -258,33 +284,35 @@ def car(player):
             beam(body, (side * 0.30, 0.80, -1.35), (side * 0.30, 1.20, -1.62), 0.08, DARK)
             box(body, (side * 0.86 - 0.04, 0.98, -1.84), (side * 0.86 + 0.04, 1.36, -1.42),
                 paint, paint=True)
-        box(body, (-0.86, 1.18, -1.82), (0.86, 1.28, -1.44), WHITE, chamfer=0.04)
+        box(body, (-0.86, 1.18, -1.82), (0.86, 1.28, -1.44), WHITE, chamfer=0.04 * cut)
         # Twin exhausts.
         for side in (-1, 1):
             beam(body, (side * 0.22, 0.52, -1.40), (side * 0.22, 0.58, -1.80), 0.13, CHROME,
-                 sides=6)
+                 sides=4 if far else 6)
         rim, suit, stripe = RIM_GOLD, SUIT, YELLOW
     else:
         # A blunt nose with a round bumper, a tall engine box and a roll hoop.
         body_shell(body, [(1.75, 0.40, 0.24, 0.50), (1.40, 0.54, 0.24, 0.66),
                           (0.70, 0.60, 0.24, 0.74), (-0.30, 0.62, 0.24, 0.66),
-                          (-0.80, 0.62, 0.24, 1.02), (-1.55, 0.56, 0.24, 0.96)], paint)
-        beam(body, (-0.70, 0.30, 1.86), (0.70, 0.30, 1.86), 0.14, DARK, sides=8)
-        beam(body, (-0.70, 0.30, 1.86), (-0.55, 0.30, 1.55), 0.10, DARK)
-        beam(body, (0.70, 0.30, 1.86), (0.55, 0.30, 1.55), 0.10, DARK)
-        box(body, (-0.45, 0.60, 1.00), (0.45, 0.78, 1.30), WHITE, chamfer=0.05)
+                          (-0.80, 0.62, 0.24, 1.02), (-1.55, 0.56, 0.24, 0.96)], paint,
+                   far=far)
+        beam(body, (-0.70, 0.30, 1.86), (0.70, 0.30, 1.86), 0.14, DARK, sides=round_sides)
+        if not far:
+            beam(body, (-0.70, 0.30, 1.86), (-0.55, 0.30, 1.55), 0.10, DARK)
+            beam(body, (0.70, 0.30, 1.86), (0.55, 0.30, 1.55), 0.10, DARK)
+        box(body, (-0.45, 0.60, 1.00), (0.45, 0.78, 1.30), WHITE, chamfer=0.05 * cut)
         beam(body, (-0.40, 0.66, -0.55), (-0.40, 1.25, -0.60), 0.08, CHROME)
         beam(body, (0.40, 0.66, -0.55), (0.40, 1.25, -0.60), 0.08, CHROME)
         beam(body, (-0.44, 1.25, -0.60), (0.44, 1.25, -0.60), 0.08, CHROME)
-        box(body, (-0.58, 0.96, -1.58), (0.58, 1.04, -1.20), WHITE, chamfer=0.03)
-        beam(body, (0, 0.50, -1.50), (0, 0.54, -1.78), 0.16, CHROME, sides=8)
+        box(body, (-0.58, 0.96, -1.58), (0.58, 1.04, -1.20), WHITE, chamfer=0.03 * cut)
+        beam(body, (0, 0.50, -1.50), (0, 0.54, -1.78), 0.16, CHROME, sides=round_sides)
         rim, suit, stripe = RIM_SILVER, SUIT_RIVAL, WHITE
 
     # A seat back behind the driver.
-    box(body, (-0.30, 0.55, -0.62), (0.30, 1.05, -0.50), DARK, chamfer=0.06)
+    box(body, (-0.30, 0.55, -0.62), (0.30, 1.05, -0.50), DARK, chamfer=0.06 * cut)
     nodes = [{"name": "Body", "part": body, "children": [
-        {"name": "Driver", "part": driver(suit, stripe), "position": (0, 0.62, -0.20)}]}]
-    front, rear = wheel(0.40, 0.34, rim), wheel(0.46, 0.42, rim)
+        {"name": "Driver", "part": driver(suit, stripe, far), "position": (0, 0.62, -0.20)}]}]
+    front, rear = wheel(0.40, 0.34, rim, far), wheel(0.46, 0.42, rim, far)
     for name, x, z, r, part in [("WheelFL", -0.80, 1.18, 0.40, front),
                                 ("WheelFR", 0.80, 1.18, 0.40, front),
                                 ("WheelRL", -0.77, -1.15, 0.46, rear),
@@ -300,7 +328,7 @@ def car(player):
 
 def palm_tree(far=False):
     """A palm; `far` is its stand-in for a distance where it stands under a twentieth of the
-    screen tall: the same outline in fewer pieces."""
+    screen tall: the same outline in fewer pieces, its fronds flat underneath and pointed."""
     part = Part()
     # A trunk that leans and curves, in rings of alternating bark.
     count, sides = (4, 5) if far else (6, 6)
@@ -322,8 +350,13 @@ def palm_tree(far=False):
             centre = top + out * (reach * t) + Y * (0.6 * math.sin(math.pi * t * 0.8) - 1.7 * t * t)
             width = 0.75 * math.sin(math.pi * min(t * 1.1, 1.0)) + 0.06
             lift = 0.10 * (1 - t) + 0.02
-            blade.append([centre + side * width, centre + Y * lift, centre - side * width,
-                          centre - Y * lift])
+            if far and t == 1:
+                blade.append([centre] * 3)
+            elif far:
+                blade.append([centre + side * width, centre + Y * lift, centre - side * width])
+            else:
+                blade.append([centre + side * width, centre + Y * lift, centre - side * width,
+                              centre - Y * lift])
         part.loft(blade, [LEAF, LEAF_DARK, LEAF] if i % 2 == 0 else [LEAF_DARK, LEAF, LEAF_DARK])
     for i in range(0 if far else 3):
         a = 2 * math.pi * i / 3
@@ -332,23 +365,30 @@ def palm_tree(far=False):
     return [{"name": "PalmTree", "part": part}], {}
 
 
-def rock(seed, stones):
+def rock(seed, stones, far=False):
+    """Stones of jittered spheres; `far` is the stand-in for a distance where a stone is some
+    fifteen pixels wide: stones of six sides and four stacks, as lumpy and shaded alike."""
     rng = np.random.default_rng(seed)
     part = Part()
     for centre, radius, squash in stones:
         jitter = 0.78 + 0.4 * rng.random((4, 8))
         shade = 0.9 + 0.2 * rng.random()
         color = tuple(min(1.0, c * shade) for c in ROCK)
-        sphere(part, centre, radius, color, sides=8, stacks=5, squash=squash,
-               jitter=[jitter[0], jitter[1], jitter[2], jitter[3]],
-               colors=[tuple(c * 0.85 for c in color), color, color, color,
-                       tuple(min(1.0, c * 1.08) for c in color)])
+        dark, light = tuple(c * 0.85 for c in color), tuple(min(1.0, c * 1.08) for c in color)
+        if far:
+            sphere(part, centre, radius, color, sides=6, stacks=4, squash=squash,
+                   jitter=[jitter[s][[0, 1, 3, 4, 5, 7]] for s in (0, 1, 3)],
+                   colors=[dark, color, color, light])
+        else:
+            sphere(part, centre, radius, color, sides=8, stacks=5, squash=squash,
+                   jitter=[jitter[0], jitter[1], jitter[2], jitter[3]],
+                   colors=[dark, color, color, color, light])
     return [{"name": "Rock", "part": part}], {}
 
 
 def island(far=False):
-    """A sandy island; `far` is its stand-in for a distance where it is some fifty pixels wide:
-    the same outline without the part under the water and without its two stones."""
+    """A sandy island; `far` is its stand-in for a distance where it is some hundred pixels wide:
+    the same outline without the part under the water, and its two stones in fewer pieces."""
     rng = np.random.default_rng(7)
     part = Part()
     jitter = 0.88 + 0.24 * rng.random(14)
@@ -359,7 +399,10 @@ def island(far=False):
     grass = 0.85 + 0.3 * rng.random(10)
     part.loft([ring(v(-0.3, y, 0.2), X, Z, circle(10, r, 0.4, grass))
                for y, r in [(0.45, 1.7), (0.72, 1.5), (0.82, 1.1)]], [GRASS_DARK, GRASS])
-    if not far:
+    if far:
+        sphere(part, (2.0, 0.45, -1.0), 0.45, ROCK, sides=5, stacks=3, squash=(1.2, 0.8, 1.0))
+        sphere(part, (1.5, 0.40, -1.6), 0.28, ROCK, sides=5, stacks=3)
+    else:
         sphere(part, (2.0, 0.45, -1.0), 0.45, ROCK, sides=7, stacks=4, squash=(1.2, 0.8, 1.0))
         sphere(part, (1.5, 0.40, -1.6), 0.28, ROCK, sides=6, stacks=4)
     return [{"name": "Island", "part": part}], {}
@@ -381,27 +424,38 @@ def cloud(far=False):
     return [{"name": "Cloud", "part": part}], {}
 
 
-def floating_island():
+def floating_island(far=False):
+    """A floating rock with a grass top, a little tree and a crystal; `far` is its stand-in for a
+    distance where it is some fifty pixels wide: eight sides of the same jitter in place of twelve,
+    a tree crown of six sides and four stacks, and trunk and crystal of four sides."""
     rng = np.random.default_rng(11)
     part = Part()
-    top = 0.9 + 0.2 * rng.random(12)
-    part.loft([ring(v(0, y, 0), X, Z, circle(12, r, 0.0, top))
+    sides = 8 if far else 12
+    # The far rings take every other jitter but one of three: the same lumps, fewer of them.
+    pick = [int(i * 1.5) for i in range(8)] if far else list(range(12))
+    top = (0.9 + 0.2 * rng.random(12))[pick]
+    part.loft([ring(v(0, y, 0), X, Z, circle(sides, r, 0.0, top))
                for y, r in [(-0.25, 3.0), (0.0, 3.1), (0.25, 2.8)]], [DIRT, GRASS])
-    under = [0.75 + 0.5 * rng.random(12) for _ in range(3)]
-    part.loft([ring(v(0, -0.25, 0), X, Z, circle(12, 3.0, 0.0, top)),
-               ring(v(0.2, -1.2, 0.1), X, Z, circle(12, 2.2, 0.2, under[0])),
-               ring(v(-0.1, -2.3, 0.0), X, Z, circle(12, 1.2, 0.4, under[1])),
-               ring(v(0.1, -3.4, -0.1), X, Z, circle(12, 0.45, 0.6, under[2])),
-               ring(v(0.0, -4.2, 0.0), X, Z, circle(12, 0.02))],
+    under = [(0.75 + 0.5 * rng.random(12))[pick] for _ in range(3)]
+    part.loft([ring(v(0, -0.25, 0), X, Z, circle(sides, 3.0, 0.0, top)),
+               ring(v(0.2, -1.2, 0.1), X, Z, circle(sides, 2.2, 0.2, under[0])),
+               ring(v(-0.1, -2.3, 0.0), X, Z, circle(sides, 1.2, 0.4, under[1])),
+               ring(v(0.1, -3.4, -0.1), X, Z, circle(sides, 0.45, 0.6, under[2])),
+               ring(v(0.0, -4.2, 0.0), X, Z, circle(sides, 0.02))],
               [DIRT_DARK, DIRT, DIRT_DARK, DIRT])
     # A little tree and a crystal growing out of the rock.
-    part.loft([ring(v(-1.0, 0.2, 0.6), X, Z, circle(5, 0.16)),
-               ring(v(-1.0, 1.3, 0.6), X, Z, circle(5, 0.10))], TRUNK)
-    sphere(part, (-1.0, 1.8, 0.6), 0.8, LEAF, sides=8, stacks=5, squash=(1, 0.9, 1),
-           colors=[LEAF_DARK, LEAF_DARK, LEAF, LEAF, LEAF])
-    part.loft([ring(v(1.4, 0.1, -0.8), X, Z, circle(5, 0.30)),
-               ring(v(1.5, 0.9, -0.8), X, Z, circle(5, 0.22)),
-               ring(v(1.55, 1.4, -0.8), X, Z, circle(5, 0.01))], CRYSTAL)
+    thin = 4 if far else 5
+    part.loft([ring(v(-1.0, 0.2, 0.6), X, Z, circle(thin, 0.16)),
+               ring(v(-1.0, 1.3, 0.6), X, Z, circle(thin, 0.10))], TRUNK)
+    if far:
+        sphere(part, (-1.0, 1.8, 0.6), 0.8, LEAF, sides=6, stacks=4, squash=(1, 0.9, 1),
+               colors=[LEAF_DARK, LEAF_DARK, LEAF, LEAF])
+    else:
+        sphere(part, (-1.0, 1.8, 0.6), 0.8, LEAF, sides=8, stacks=5, squash=(1, 0.9, 1),
+               colors=[LEAF_DARK, LEAF_DARK, LEAF, LEAF, LEAF])
+    part.loft([ring(v(1.4, 0.1, -0.8), X, Z, circle(thin, 0.30)),
+               ring(v(1.5, 0.9, -0.8), X, Z, circle(thin, 0.22)),
+               ring(v(1.55, 1.4, -0.8), X, Z, circle(thin, 0.01))], CRYSTAL)
     return [{"name": "FloatingIsland", "part": part}], {}
 
 
@@ -428,22 +482,27 @@ def buoy(far=False):
     return [{"name": "Buoy", "part": part}], {}
 
 
+# Each rock's name, seed and stones (centre, radius, squash).
+ROCKS = [("A", 1, [((0, 0.45, 0), 0.8, (1.2, 0.75, 1.0))]),
+         ("B", 2, [((-0.3, 0.55, 0), 0.75, (1.0, 0.9, 0.9)),
+                   ((0.6, 0.35, 0.3), 0.5, (1.1, 0.8, 1.0))]),
+         ("C", 3, [((0, 0.9, 0), 0.8, (0.8, 1.3, 0.8)), ((0.7, 0.3, -0.2), 0.35, (1.0, 0.9, 1.0)),
+                   ((-0.6, 0.25, 0.4), 0.3, (1.0, 0.9, 1.0))])]
+
 MODELS = {
     "CarPlayer": lambda: car(True),
     "CarRival": lambda: car(False),
+    "CarRivalFar": lambda: car(False, far=True),
     "PalmTree": palm_tree,
     "PalmTreeFar": lambda: palm_tree(far=True),
-    "RockA": lambda: rock(1, [((0, 0.45, 0), 0.8, (1.2, 0.75, 1.0))]),
-    "RockB": lambda: rock(2, [((-0.3, 0.55, 0), 0.75, (1.0, 0.9, 0.9)),
-                              ((0.6, 0.35, 0.3), 0.5, (1.1, 0.8, 1.0))]),
-    "RockC": lambda: rock(3, [((0, 0.9, 0), 0.8, (0.8, 1.3, 0.8)),
-                              ((0.7, 0.3, -0.2), 0.35, (1.0, 0.9, 1.0)),
-                              ((-0.6, 0.25, 0.4), 0.3, (1.0, 0.9, 1.0))]),
+    **{f"Rock{name}{'Far' if far else ''}": lambda seed=seed, stones=stones, far=far:
+       rock(seed, stones, far) for far in (False, True) for name, seed, stones in ROCKS},
     "Island": island,
     "IslandFar": lambda: island(far=True),
     "Cloud": cloud,
     "CloudFar": lambda: cloud(far=True),
     "FloatingIsland": floating_island,
+    "FloatingIslandFar": lambda: floating_island(far=True),
     "Buoy": buoy,
     "BuoyFar": lambda: buoy(far=True),
 }
@@ -459,11 +518,14 @@ DIGIT_W, DIGIT_H, STROKE, DIGIT_GAP = 1.7, 3.2, 0.42, 0.55
 PANEL_POINTS = (100, 200, 300, 500, 1000)
 
 
-def digits(points):
+def digits(points, far=False):
     """The points a panel scores, written on its top face in seven-segment digits to be read from
     behind the panel (from -z): flat strokes 4 cm above the node, all of them one mesh in the
     paint group, so that each panel sets their colour. Only their tops are drawn; their 4 cm
-    sides never show from a camera above the field."""
+    sides never show from a camera above the field. Two lit segments one above the other on a
+    side are one stroke: the same area in half the triangles. `far` is the stand-in for a distance
+    where a digit is some two pixels wide and its strokes under half a pixel: each digit a single
+    rectangle over the middle of its strokes, as much of it lit as of the digit."""
     part = Part()
     text = str(points)
     width = len(text) * DIGIT_W + (len(text) - 1) * DIGIT_GAP
@@ -478,14 +540,42 @@ def digits(points):
                  "c": ((x1 - STROKE / 2, (z0 + zm) / 2), along),
                  "f": ((x0 + STROKE / 2, (zm + z1) / 2), along),
                  "e": ((x0 + STROKE / 2, (z0 + zm) / 2), along)}
-        for seg in SEGMENTS[ch]:
+        where["bc"] = ((x1 - STROKE / 2, zm), (STROKE, DIGIT_H + STROKE / 2))
+        where["ef"] = ((x0 + STROKE / 2, zm), (STROKE, DIGIT_H + STROKE / 2))
+        strokes = list(SEGMENTS[ch])
+        for pair in ("bc", "ef"):
+            if pair[0] in strokes and pair[1] in strokes:
+                strokes = [seg for seg in strokes if seg not in pair] + [pair]
+        rects = []
+        for seg in strokes:
             (x, z), (w, d) = where[seg]
-            part.flat(x - w / 2, z - d / 2, x + w / 2, z + d / 2, 0.04, WHITE, paint=True)
+            rects.append((x - w / 2, z - d / 2, x + w / 2, z + d / 2))
+        if far:
+            rects = [ink_block(rects)]
+        for x0_, z0_, x1_, z1_ in rects:
+            part.flat(x0_, z0_, x1_, z1_, 0.04, WHITE, paint=True)
     return [{"name": "Digits", "part": part}], {"Paint": WHITE}
+
+
+def ink_block(rects, cells=64):
+    """One rectangle as lit as the union of `rects`: their bounding box shrunk about the lit
+    area's centre until its area is the lit area's."""
+    lo, hi = np.min([r[:2] for r in rects], axis=0), np.max([r[2:] for r in rects], axis=0)
+    xs = lo[0] + (np.arange(cells) + 0.5) / cells * (hi[0] - lo[0])
+    zs = lo[1] + (np.arange(cells) + 0.5) / cells * (hi[1] - lo[1])
+    gx, gz = np.meshgrid(xs, zs)
+    lit = np.zeros_like(gx, dtype=bool)
+    for x0, z0, x1, z1 in rects:
+        lit |= (gx >= x0) & (gx <= x1) & (gz >= z0) & (gz <= z1)
+    k = math.sqrt(lit.mean())
+    cx, cz = gx[lit].mean(), gz[lit].mean()
+    hw, hd = k * (hi[0] - lo[0]) / 2, k * (hi[1] - lo[1]) / 2
+    return (cx - hw, cz - hd, cx + hw, cz + hd)
 
 
 for _points in PANEL_POINTS:
     MODELS[f"Digits{_points}"] = lambda points=_points: digits(points)
+    MODELS[f"Digits{_points}Far"] = lambda points=_points: digits(points, far=True)
 
 
 # ---- glTF -----------------------------------------------------------------------------------

@@ -182,12 +182,12 @@ struct Expected {
 };
 
 // Both cars: about 2 wide, 1.6 tall and 3.6 long, standing on the ground.
-Expected Car(const char* name) {
+Expected Car(const char* name, int maxTriangles = 1500) {
     return {name,
             {"Body", "Body/Driver", "WheelFL", "WheelFR", "WheelRL", "WheelRR"},
             {1.8f, 1.3f, 3.4f},
             {2.2f, 1.7f, 3.9f},
-            1500,
+            maxTriangles,
             true};
 }
 
@@ -207,6 +207,11 @@ const Expected kModels[] = {
     {"BuoyFar", {"Buoy"}, {1, 1.8f, 1}, {2.5f, 3, 2.5f}, 200, false},
     {"IslandFar", {"Island"}, {4, 0.5f, 4}, {9, 3, 9}, 200, false},
     {"CloudFar", {"Cloud"}, {4, 1.5f, 2}, {10, 5, 6}, 200, false},
+    {"FloatingIslandFar", {"FloatingIsland"}, {4, 3, 4}, {9, 8, 9}, 250, false},
+    {"RockAFar", {"Rock"}, {0.8f, 0.5f, 0.8f}, {3, 3, 3}, 60, false},
+    {"RockBFar", {"Rock"}, {0.8f, 0.5f, 0.8f}, {3, 3, 3}, 100, false},
+    {"RockCFar", {"Rock"}, {0.8f, 0.5f, 0.8f}, {3, 3, 3}, 150, false},
+    Car("CarRivalFar", 700),
 };
 
 TEST_F(ModelTest, EveryGeneratedModelLoadsWithItsNodesAndSaneBounds) {
@@ -249,6 +254,42 @@ TEST_F(ModelTest, EveryGeneratedModelLoadsWithItsNodesAndSaneBounds) {
             }
         }
         SceneObject::DestroyImmediate(instance);
+    }
+}
+
+// A far model stands in part for part: each mesh of the near model, in as many parts drawn with
+// the same kind of material (paint or palette), in fewer triangles, and as wide and as long (a
+// digit's block, as lit as the digit, is a little smaller than the digit).
+TEST_F(ModelTest, EveryFarModelHasEachPartOfItsModelInFewerTrianglesAndTheSameFootprint) {
+    const std::pair<const char*, float> models[] = {
+        {"PalmTree", 0.12f},       {"Buoy", 0.12f},      {"Island", 0.12f},    {"Cloud", 0.12f},
+        {"RockA", 0.12f},          {"RockB", 0.12f},     {"RockC", 0.12f},     {"CarRival", 0.12f},
+        {"FloatingIsland", 0.12f}, {"Digits100", 0.25f}, {"Digits200", 0.25f}, {"Digits300", 0.25f},
+        {"Digits500", 0.25f},      {"Digits1000", 0.25f}};
+    for (const auto& [name, tolerance] : models) {
+        SCOPED_TRACE(name);
+        Model& near = AssetStore::Current().LoadNow<Model>(fmt::format("Models/{}", name)).Result();
+        Model& far =
+            AssetStore::Current().LoadNow<Model>(fmt::format("Models/{}Far", name)).Result();
+        EXPECT_LT(far.TriangleCount(), near.TriangleCount() * 3 / 4);
+        for (const Model::MeshEntry& mesh : near.Meshes()) {
+            const int index = far.FindMesh(mesh.name);
+            ASSERT_GE(index, 0) << mesh.name;
+            const auto& farParts = far.Meshes()[static_cast<std::size_t>(index)].parts;
+            ASSERT_EQ(farParts.size(), mesh.parts.size()) << mesh.name;
+            for (std::size_t i = 0; i < farParts.size(); ++i) {
+                EXPECT_EQ(far.IsPaint(far.MaterialOf(farParts[i]).get()),
+                          near.IsPaint(near.MaterialOf(mesh.parts[i]).get()))
+                    << mesh.name << " part " << i;
+                EXPECT_LE(farParts[i].mesh->TriangleCount(), mesh.parts[i].mesh->TriangleCount())
+                    << mesh.name << " part " << i;
+            }
+        }
+        const glm::vec3 nearSize = near.GetBounds().Size(), farSize = far.GetBounds().Size();
+        for (int axis : {0, 2}) {
+            EXPECT_NEAR(farSize[axis], nearSize[axis], tolerance * nearSize[axis])
+                << "axis " << axis;
+        }
     }
 }
 
