@@ -16,8 +16,7 @@ using App::Game::StateId;
 namespace {
 
 // A race under way on a long straight track: the player and a computer car beside it. The
-// computer car is marked as through the goal so that it keeps its lane unless told: the service
-// call of the player's dash cue still allocates, so the dash is the computer car's.
+// computer car is marked as through the goal so that it keeps its lane unless told.
 struct Racing {
     Testing::RaceRun race;
     App::Game::PlayerCar* player = nullptr;
@@ -64,6 +63,11 @@ TEST(SteadyFrameAllocationTest, RepeatedCarEventsAllocateNothingOnceWarm) {
              r.npc->MoveLeft();
              r.race.Steps(40);
              EXPECT_NEAR(x(), -App::Game::BaseCar::kLaneX, 1e-3f);
+         }},
+        {"the player dashes, with its vibration and sound cue",
+         [](Racing& r) {
+             r.player->GetStateMaschine().ChangeState(StateId::DASH);
+             r.race.Steps(70);
          }},
         {"the player stops and drives on: the engine loop ends and plays again",
          [](Racing& r) {
