@@ -5,6 +5,7 @@
 
 #include "app/game/audio/CartAudio.h"
 #include "app/game/car/PlayerCar.h"
+#include "app/game/effect/TireSparkEffect.h"
 #include "app/game/layout/RailCarGenerator.h"
 #include "engine/scene/SceneObject.h"
 #include "support/AllocationCounter.h"
@@ -88,6 +89,23 @@ TEST(SteadyFrameAllocationTest, RepeatedCarEventsAllocateNothingOnceWarm) {
             if (round == 1) EXPECT_EQ(made, 0u);
         }
     }
+}
+
+// Sparks are shown by curves, so a car may first show them deep in a race: that first showing
+// allocates nothing either.
+TEST(SteadyFrameAllocationTest, ATireSparksFirstShowingAllocatesNothing) {
+    Racing racing;
+    App::Game::TireSparkEffect* sparks = racing.npc->TireSpark();
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_FALSE(sparks->IsAnyEffectActive());
+    const std::uint64_t made = Testing::AllocationsDuring([&] {
+        sparks->ShowEffect();
+        racing.race.Steps(5);
+        EXPECT_TRUE(sparks->IsAnyEffectActive());
+        sparks->HideEffect();
+        racing.race.Steps(5);
+    });
+    EXPECT_EQ(made, 0u);
 }
 
 }  // namespace
