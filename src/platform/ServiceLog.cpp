@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Exception.h"
@@ -14,19 +17,139 @@ namespace Platform {
 
 namespace {
 
-// Keys in the order written, sdk first.
-using Json = nlohmann::ordered_json;
+void AppendQuoted(std::string& out, std::string_view text);
 
-std::string Line(std::string_view sdk, std::string_view call, Json args) {
-    Json line = {{"sdk", sdk}, {"call", call}, {"args", std::move(args)}};
-    return line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+// One argument as JSON: a number that is not finite as null, as JSON has no such numbers.
+void AppendValue(std::string& out, const ServiceLog::Arg::Value& value) {
+    std::visit(
+        [&out](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                out += "null";
+            } else if constexpr (std::is_same_v<T, bool>) {
+                out += v ? "true" : "false";
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                fmt::format_to(std::back_inserter(out), "{}", v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                if (!std::isfinite(v)) {
+                    out += "null";
+                    return;
+                }
+                // The shortest text that reads back as the same number, with ".0" on whole ones.
+                std::array<char, 64> digits;
+                const char* end =
+                    nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), v);
+                out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+            } else {
+                AppendQuoted(out, v);
+            }
+        },
+        value);
+}
+
+// How many more bytes the sequence that `lead` starts takes, and the range its second byte must
+// lie in (overlong forms, surrogates and code points past U+10FFFF are not UTF-8). -1: no lead.
+struct Lead {
+    int more;
+    unsigned char low = 0x80, high = 0xBF;
+};
+Lead LeadOf(unsigned char c) {
+    if (c < 0x80) return {0};
+    if (c < 0xC2) return {-1};
+    if (c < 0xE0) return {1};
+    if (c == 0xE0) return {2, 0xA0, 0xBF};
+    if (c == 0xED) return {2, 0x80, 0x9F};
+    if (c < 0xF0) return {2};
+    if (c == 0xF0) return {3, 0x90, 0xBF};
+    if (c < 0xF4) return {3};
+    if (c == 0xF4) return {3, 0x80, 0x8F};
+    return {-1};
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+void AppendEscaped(std::string& out, unsigned char c) {
+    switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                fmt::format_to(std::back_inserter(out), "\\u{:04x}", c);
+            } else {
+                out += static_cast<char>(c);
+            }
+    }
+}
+
+// A JSON string. A byte that cannot go on the sequence before it ends that sequence as one U+FFFD
+// and is read again on its own; a byte that starts nothing is one U+FFFD as well.
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const Lead lead = LeadOf(c);
+        if (lead.more < 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        if (lead.more == 0) {
+            AppendEscaped(out, c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        bool whole = true;
+        for (int k = 0; k < lead.more; ++k, ++end) {
+            const unsigned char low = k == 0 ? lead.low : 0x80, high = k == 0 ? lead.high : 0xBF;
+            if (end >= text.size() || static_cast<unsigned char>(text[end]) < low ||
+                static_cast<unsigned char>(text[end]) > high) {
+                whole = false;
+                break;
+            }
+        }
+        if (whole) {
+            out.append(text.substr(i, end - i));
+        } else {
+            out += kReplacement;
+        }
+        i = end;
+    }
+    out += '"';
+}
+
+// {"sdk":...,"call":...,"args":[...]} and a line break, after what `out` holds.
+void AppendLine(std::string& out, std::string_view sdk, std::string_view call,
+                std::initializer_list<ServiceLog::Arg> args) {
+    out += "{\"sdk\":";
+    AppendQuoted(out, sdk);
+    out += ",\"call\":";
+    AppendQuoted(out, call);
+    out += ",\"args\":[";
+    bool first = true;
+    for (const ServiceLog::Arg& arg : args) {
+        if (!first) out += ',';
+        first = false;
+        if (arg.secret) {
+            AppendQuoted(out, ServiceLog::kRedacted);
+        } else {
+            AppendValue(out, arg.value);
+        }
+    }
+    out += "]}\n";
 }
 
 }  // namespace
 
 ServiceLog::ServiceLog(std::filesystem::path file, std::size_t limitBytes)
     : path_(std::move(file)), limit_(limitBytes) {
-    lastLine_ = Line("serviceLog", "LimitReached", Json::array({limit_}));
+    AppendLine(lastLine_, "serviceLog", "LimitReached", {limit_});
     if (limit_ < lastLine_.size()) {
         throw Engine::ArgumentOutOfRangeException(fmt::format(
             "A service log limit of {} bytes leaves no room for its last line.", limit_));
@@ -57,20 +180,12 @@ ServiceLog::~ServiceLog() {
 
 void ServiceLog::Write(std::string_view sdk, std::string_view call,
                        std::initializer_list<Arg> args) {
-    Json values = Json::array();
-    for (const Arg& arg : args) {
-        if (arg.secret) {
-            values.push_back(kRedacted);
-            continue;
-        }
-        std::visit([&](const auto& value) { values.push_back(value); }, arg.value);
-    }
-    const std::string line = Line(sdk, call, std::move(values));
-
     std::lock_guard lock(mutex_);
     if (full_ || fd_ < 0) return;
-    if (written_ + line.size() + lastLine_.size() <= limit_) {
-        Append(line);
+    line_.clear();
+    AppendLine(line_, sdk, call, args);
+    if (written_ + line_.size() + lastLine_.size() <= limit_) {
+        Append(line_);
     } else {
         full_ = true;
         Append(lastLine_);

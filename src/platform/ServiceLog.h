@@ -75,6 +75,8 @@ private:
     std::filesystem::path path_;
     std::size_t limit_;
     std::string lastLine_;
+    // The line being written, kept so that its room is reused.
+    std::string line_;
     mutable std::mutex mutex_;
     int fd_ = -1;
     std::size_t written_ = 0;

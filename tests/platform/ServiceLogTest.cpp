@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -52,6 +54,47 @@ TEST_F(ServiceLogTest, WritesOneObjectALineWithTypedArgumentsAndRedactsSecrets) 
               json::parse(R"(["race:finish",3,2.5,true,null,"quote \" and \\ and \n"])"));
     EXPECT_EQ(lines[2]["args"], json::array({ServiceLog::kRedacted, "sandbox"}));
     EXPECT_EQ(lines[3]["call"], "Show") << "text that is not UTF-8 is written, not thrown";
+}
+
+// Every line is byte for byte what a JSON library writes for the same object (keys in order,
+// no spaces, text that is not UTF-8 with replacement characters), whatever the texts and numbers.
+TEST_F(ServiceLogTest, LinesAreTheCompactJsonOfTheirObject) {
+    using Ordered = nlohmann::ordered_json;
+    const std::string_view texts[] = {
+        "plain",
+        "quote \" back \\ slash / and \b\f\n\r\t",
+        std::string_view("nul \0 and \x01\x1a\x1f\x7f", 15),
+        "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x97",  // two, three and four bytes
+        "lone \xff\xfe and \x80 continuation",
+        "cut \xc3( \xe2\x82( \xf0\x9f\x9a( short",
+        "overlong \xc0\xaf \xe0\x80\xaf surrogate \xed\xa0\x80 past \xf4\x90\x80\x80",
+        "ends mid-sequence \xf0\x9f\x9a",
+        "",
+    };
+    const double numbers[] = {
+        0.0,         -0.0, 1.0,   -3.0,    0.4,     0.012f, 2.5e-7,
+        1e15,        1e16, 1e300, 123.456, 1.0 / 3, -1e-5,  std::numeric_limits<double>::infinity(),
+        std::nan("")};
+    std::string expected;
+    {
+        ServiceLog log(file);
+        const auto write = [&](std::string_view sdk, std::string_view call,
+                               std::initializer_list<ServiceLog::Arg> args, Ordered values) {
+            log.Write(sdk, call, args);
+            expected += Ordered({{"sdk", sdk}, {"call", call}, {"args", std::move(values)}})
+                            .dump(-1, ' ', false, Ordered::error_handler_t::replace) +
+                        "\n";
+        };
+        for (std::string_view text : texts) {
+            write(text, "Text", {text, ServiceLog::Secret(text)},
+                  Ordered::array({text, ServiceLog::kRedacted}));
+        }
+        for (double number : numbers) write("n", "Number", {number}, Ordered::array({number}));
+        write("i", "Integers", {0, -7, std::int64_t{9007199254740993}, 4000000000u},
+              Ordered::array({0, -7, std::int64_t{9007199254740993}, 4000000000u}));
+        write("b", "Others", {true, false, nullptr}, Ordered::array({true, false, nullptr}));
+    }
+    EXPECT_EQ(TemporaryFolder::ReadFile(file), expected);
 }
 
 TEST_F(ServiceLogTest, StartsAnewEachRun) {

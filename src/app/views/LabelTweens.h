@@ -19,13 +19,20 @@ inline void SetAlpha(Engine::Text* label, float alpha) {
     if (label) label->SetColor(label->color.WithAlpha(alpha));
 }
 
-// Scales the label to full size over `seconds`; the tween dies with the label.
-inline Engine::Task<> GrowIn(Engine::Text* label, float seconds) {
-    if (!label) co_return;
+// Starts scaling the label to full size over `seconds`; the tween dies with the label. Empty
+// without a label.
+inline Engine::Tween StartGrowIn(Engine::Text* label, float seconds) {
+    if (!label) return {};
     Engine::Tween grow =
         Engine::Tweens::Scale(label->Owner().GetTransform(), glm::vec3(1), seconds);
     grow.SetLink(*label);
-    co_await grow.ToTask();
+    return grow;
+}
+
+// StartGrowIn, completing when the label is at full size.
+inline Engine::Task<> GrowIn(Engine::Text* label, float seconds) {
+    if (!label) co_return;
+    co_await StartGrowIn(label, seconds).ToTask();
 }
 
 }  // namespace App::Views::LabelTweens

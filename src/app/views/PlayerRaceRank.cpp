@@ -20,20 +20,24 @@ void PlayerRaceRank::DescribeFields(Engine::FieldVisitor& fields) {
 void PlayerRaceRank::ChangeRaceRank(int rank) {
     if (rank == racingRank_) return;
     racingRank_ = rank;
-    [](Engine::Handle<PlayerRaceRank> self) -> Engine::Task<> {
-        try {
-            co_await self->ChangeLabelAsync({});
-        } catch (const std::exception& error) {
-            Engine::Log::Warning(fmt::format("the rank label did not relabel: {}", error.what()));
-        }
-    }(Engine::Handle<PlayerRaceRank>(this))
-                                                   .Forget();
+    // At once rather than as a task: the rank changes often in a race, and a task makes its
+    // frames and states anew each time.
+    try {
+        Relabel();
+        StartGrowIn(rankNum_.Get(), appearDuration_);
+    } catch (const std::exception& error) {
+        Engine::Log::Warning(fmt::format("the rank label did not relabel: {}", error.what()));
+    }
 }
 
-Engine::Task<> PlayerRaceRank::ChangeLabelAsync(Engine::CancellationToken ct) {
+void PlayerRaceRank::Relabel() {
     if (rankNum_) rankNum_->SetText(fmt::format("{}", racingRank_));
     SetAlpha(rankNum_.Get(), isVisible_ ? 1.0f : 0.0f);
     SetScale(rankNum_.Get(), 0);
+}
+
+Engine::Task<> PlayerRaceRank::ChangeLabelAsync(Engine::CancellationToken ct) {
+    Relabel();
     if (ct.IsCancellationRequested()) co_return;
     co_await AppearRank();
 }

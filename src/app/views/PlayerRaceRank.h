@@ -32,6 +32,9 @@ public:
     float AppearDuration() const { return appearDuration_; }
 
 private:
+    // Number and alpha (opaque when shown), scale 0.
+    void Relabel();
+
     Engine::Handle<Engine::Text> rankText_;
     Engine::Handle<Engine::Text> rankNum_;
     float appearDuration_ = 0.176f;

@@ -76,8 +76,12 @@ int ParticleSystem::Layer() const {
     return Owner().Layer();
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::Reserve() {
     particles_.reserve(static_cast<std::size_t>(std::max(settings_.maxParticles, 0)));
+}
+
+void ParticleSystem::Awake() {
+    Reserve();
     if (settings_.playOnAwake) Play();
 }
 

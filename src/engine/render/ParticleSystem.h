@@ -69,6 +69,9 @@ public:
     // Ends emission; live particles finish their lives unless `clear`.
     void Stop(bool clear = false);
     void Clear() { particles_.clear(); }
+    // Makes room for maxParticles now, as Awake does, so that a system first woken in a busy
+    // frame (an inactive effect shown later) allocates nothing then.
+    void Reserve();
     // Emits `count` particles now, playing or not.
     void Emit(int count);
     bool IsPlaying() const { return playing_; }

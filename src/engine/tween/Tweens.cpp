@@ -47,7 +47,7 @@ Tween Linked(Tween tween, Transform& transform) {
 }  // namespace
 
 Sequence NewSequence() {
-    auto node = std::make_shared<Engine::detail::SequenceNode>();
+    auto node = Engine::detail::MakeNode<Engine::detail::SequenceNode>();
     TweenManager::Current().Add(node);
     return Sequence(std::move(node));
 }
@@ -68,7 +68,7 @@ Tween LocalMove(Transform& transform, glm::vec3 end, double seconds) {
 
 namespace {
 Tween MakeRotation(Transform& transform, glm::vec3 endDegrees, double seconds, bool world) {
-    auto node = std::make_shared<RotationTween>(transform, endDegrees, world);
+    auto node = Engine::detail::MakeNode<RotationTween>(transform, endDegrees, world);
     node->duration = seconds > 0 ? seconds : 0;
     TweenManager::Current().Add(node);
     return Linked(Tween(std::move(node)), transform);

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/tween/NodeAllocator.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
@@ -54,16 +55,17 @@ Tween Register(std::shared_ptr<Engine::detail::ValueTween<T>> node, double secon
 template <class T, class Get, class Set>
 Tween To(Get getter, Set setter, T end, double seconds) {
     using Node = Engine::detail::ValueTween<T>;
-    return detail::Register(std::make_shared<Node>(typename Node::Getter(std::move(getter)),
-                                                   typename Node::Setter(std::move(setter)), end),
-                            seconds);
+    return detail::Register(
+        Engine::detail::MakeNode<Node>(typename Node::Getter(std::move(getter)),
+                                       typename Node::Setter(std::move(setter)), end),
+        seconds);
 }
 
 template <class T, class Set>
 Tween FromTo(Set setter, T start, T end, double seconds) {
     using Node = Engine::detail::ValueTween<T>;
-    auto node = std::make_shared<Node>([start] { return start; },
-                                       typename Node::Setter(std::move(setter)), end);
+    auto node = Engine::detail::MakeNode<Node>([start] { return start; },
+                                               typename Node::Setter(std::move(setter)), end);
     node->SetStart(start);
     return detail::Register(std::move(node), seconds);
 }

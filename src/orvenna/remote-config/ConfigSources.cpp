@@ -1,5 +1,7 @@
 #include "orvenna/remote-config/ConfigSources.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Parse.h"
 #include "engine/scene/RunPreferences.h"
 #include "orvenna/base/ServiceLocator.h"
@@ -51,7 +53,12 @@ void LocalConfigRepository::Remove(const std::string& key) {
     Engine::RunPreferences().DeleteKey(ToPreferenceKey(key));
 }
 bool LocalConfigRepository::HasKey(const std::string& key) const {
-    return Engine::RunPreferences().HasKey(ToPreferenceKey(key));
+    // Put together on the stack: every read of a setting asks this, some of them every few
+    // seconds.
+    fmt::basic_memory_buffer<char, 128> name;
+    name.append(std::string_view(KeyPrefix));
+    name.append(key);
+    return Engine::RunPreferences().HasKey(std::string_view(name.data(), name.size()));
 }
 
 bool FirebaseRemoteConfigReader::GetBool(const std::string& key, bool defaultValue) {

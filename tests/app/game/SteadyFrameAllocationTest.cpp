@@ -5,7 +5,9 @@
 
 #include "app/game/audio/CartAudio.h"
 #include "app/game/car/PlayerCar.h"
+#include "app/game/effect/TireSparkEffect.h"
 #include "app/game/layout/RailCarGenerator.h"
+#include "engine/scene/SceneObject.h"
 #include "support/AllocationCounter.h"
 #include "support/app/RaceRun.h"
 
@@ -15,9 +17,7 @@ using App::Game::StateId;
 namespace {
 
 // A race under way on a long straight track: the player and a computer car beside it. The
-// computer car is marked as through the goal so that it keeps its lane: a slide's glide still
-// allocates, as does the service call of the player's dash cue, so the dash is the computer
-// car's.
+// computer car is marked as through the goal so that it keeps its lane unless told.
 struct Racing {
     Testing::RaceRun race;
     App::Game::PlayerCar* player = nullptr;
@@ -55,6 +55,21 @@ TEST(SteadyFrameAllocationTest, RepeatedCarEventsAllocateNothingOnceWarm) {
         {"a computer car dashes, with its burst", Enter(StateId::DASH, 70)},
         {"a computer car jumps", Enter(StateId::JUMP, 130)},
         {"a computer car crashes and starts again", Enter(StateId::CRUSH, 40)},
+        {"a computer car slides a lane over and back, gliding each time",
+         [](Racing& r) {
+             const auto x = [&r] { return r.npc->RailCar().GetTransform().LocalPosition().x; };
+             r.npc->MoveRight();
+             r.race.Steps(40);
+             EXPECT_NEAR(x(), 0.0f, 1e-3f);
+             r.npc->MoveLeft();
+             r.race.Steps(40);
+             EXPECT_NEAR(x(), -App::Game::BaseCar::kLaneX, 1e-3f);
+         }},
+        {"the player dashes, with its vibration and sound cue",
+         [](Racing& r) {
+             r.player->GetStateMaschine().ChangeState(StateId::DASH);
+             r.race.Steps(70);
+         }},
         {"the player stops and drives on: the engine loop ends and plays again",
          [](Racing& r) {
              auto* audio = r.player->GetComponent<App::Game::CartAudio>();
@@ -74,6 +89,23 @@ TEST(SteadyFrameAllocationTest, RepeatedCarEventsAllocateNothingOnceWarm) {
             if (round == 1) EXPECT_EQ(made, 0u);
         }
     }
+}
+
+// Sparks are shown by curves, so a car may first show them deep in a race: that first showing
+// allocates nothing either.
+TEST(SteadyFrameAllocationTest, ATireSparksFirstShowingAllocatesNothing) {
+    Racing racing;
+    App::Game::TireSparkEffect* sparks = racing.npc->TireSpark();
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_FALSE(sparks->IsAnyEffectActive());
+    const std::uint64_t made = Testing::AllocationsDuring([&] {
+        sparks->ShowEffect();
+        racing.race.Steps(5);
+        EXPECT_TRUE(sparks->IsAnyEffectActive());
+        sparks->HideEffect();
+        racing.race.Steps(5);
+    });
+    EXPECT_EQ(made, 0u);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "orvenna/base/Debug.h"
+#include "support/AllocationCounter.h"
 #include "support/app/RaceRun.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
@@ -150,6 +151,27 @@ TEST(HudTest, ANewRankRelabelsAndGrowsInAndTheSameRankDoesNothing) {
     EXPECT_FLOAT_EQ(hud.Scale("Rank/Caption"), 0);
     rank.ChangeRaceRank(3);
     EXPECT_FLOAT_EQ(number.color.a, 0) << "relabelled while hidden: transparent";
+}
+
+// Ranks swap again and again in a race: once each number has been shown, relabelling and growing
+// in allocate nothing.
+TEST(HudTest, RankChangesAllocateNothingOnceEachNumberWasShown) {
+    Hud hud;
+    auto& rank = hud.Part<App::Views::PlayerRaceRank>("Rank");
+    auto& number = hud.Part<Engine::Text>("Rank/Number");
+    hud.View().DisplayPlayerRaceRank(true);
+    const auto swap = [&] {
+        for (int to : {2, 1, 3}) {
+            rank.ChangeRaceRank(to);
+            hud.run.Rig().RunFor(0.1);
+            EXPECT_EQ(number.GetText(), std::to_string(to));
+            EXPECT_LT(hud.Scale("Rank/Number"), 1) << "growing in";
+            hud.run.Rig().RunFor(0.2);
+            EXPECT_FLOAT_EQ(hud.Scale("Rank/Number"), 1);
+        }
+    };
+    swap();
+    EXPECT_EQ(Testing::AllocationsDuring(swap), 0u);
 }
 
 TEST(HudTest, TheScoreLabelShowsTheLandingsPoints) {

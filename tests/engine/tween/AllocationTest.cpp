@@ -39,4 +39,49 @@ TEST(TweenAllocationTest, RunningTweensAndSequencesAllocateNothingPerFrame) {
     EXPECT_EQ(Tweens::ActiveCount(), 204);
 }
 
+// Short tweens made again and again, as a game makes one for each slide or bump: once one of
+// each kind has come and gone, the next ones reuse its memory.
+TEST(TweenAllocationTest, TweensMadeAgainAllocateNothingOnceTheFirstAreGone) {
+    Testing::TestRuntime rig;
+    SceneObject& car = SceneObject::Create("Car");
+    float value = 0;
+    const auto makeEach = [&] {
+        Tweens::To([&value] { return value; }, [&value](float x) { value = x; }, 1.0f, 0.1)
+            .SetUpdate(Phase::FixedUpdate)
+            .SetLink(car);
+        Tweens::FromTo([&value](float x) { value = x; }, 2.0f, 3.0f, 0.1);
+        Tweens::LocalMove(car.GetTransform(), {0, 0, 1}, 0.1);
+        Tweens::LocalRotate(car.GetTransform(), {0, 90, 0}, 0.1);
+        rig.Frames(20);
+    };
+    makeEach();
+    ASSERT_EQ(Tweens::ActiveCount(), 0);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(Testing::AllocationsDuring(makeEach), 0u) << "round " << round;
+        EXPECT_EQ(Tweens::ActiveCount(), 0);
+        EXPECT_EQ(value, 3.0f);
+    }
+}
+
+// A handle kept after its tween ended holds it: new tweens never take its place.
+TEST(TweenAllocationTest, AKeptHandleKeepsItsTweenWhileNewOnesAreMade) {
+    Testing::TestRuntime rig;
+    float a = 0, b = 0;
+    Tween kept = Tweens::FromTo([&a](float x) { a = x; }, 0.0f, 1.0f, 0.1).SetLoops(2);
+    rig.Frames(20);
+    ASSERT_TRUE(kept.IsComplete());
+    for (int i = 0; i < 3; ++i) {
+        Tween made = Tweens::FromTo([&b](float x) { b = x; }, 0.0f, 5.0f, 0.5);
+        EXPECT_NE(made.Node(), kept.Node());
+        rig.Frames(2);
+        EXPECT_TRUE(made.IsPlaying());
+        made.Kill();
+    }
+    EXPECT_TRUE(kept.IsComplete());
+    EXPECT_FALSE(kept.IsActive());
+    EXPECT_EQ(kept.CompletedLoops(), 2);
+    EXPECT_EQ(kept.Duration(), 0.2);
+    EXPECT_EQ(a, 1.0f);
+}
+
 }  // namespace

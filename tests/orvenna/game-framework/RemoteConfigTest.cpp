@@ -6,6 +6,7 @@
 #include "orvenna/game-framework/AppUpdateService.h"
 #include "orvenna/game-framework/GFAppUpdateService.h"
 #include "orvenna/game-framework/GFRemoteConfigService.h"
+#include "support/AllocationCounter.h"
 #include "support/orvenna/LocalizedDialogFixture.h"
 
 using Orvenna::Base::Service::ServiceLocator;
@@ -86,6 +87,15 @@ TEST_F(RemoteConfigTest, DefaultsUntilAFetchAndFetchedValuesReachLateSubscribers
         config->OnABTestIdChangedAsObservable().Subscribe([&](int id) { tests.push_back(id); });
     EXPECT_THAT(versions, ElementsAre("7"));
     EXPECT_THAT(tests, ElementsAre(12));
+}
+
+// The analytics service asks for the remote-data flag every few seconds of a race.
+TEST_F(RemoteConfigTest, ReadingTheRemoteDataFlagAgainAllocatesNothing) {
+    Start(R"({"firebase": {"MinVersionAnd": "7"}})");
+    Fetched();
+    const auto read = [&] { EXPECT_FALSE(config->GetRemoteDataFlag()); };
+    read();
+    EXPECT_EQ(Testing::AllocationsDuring(read), 0u);
 }
 
 TEST_F(RemoteConfigTest, AFetchWithoutTheMinimumVersionDeliversNone) {

@@ -2,6 +2,7 @@
 #include "app/game/effect/DashEffect.h"
 #include "app/game/effect/TireSparkEffect.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -18,6 +19,14 @@ void TireSparkEffect::HideEffect() {
     for (auto& effect : effects_) {
         if (auto* object = effect.Get(); object && object->ActiveSelf()) object->SetActive(false);
     }
+}
+
+void TireSparkEffect::Awake() {
+    std::vector<Engine::ParticleSystem*> systems;
+    for (auto& effect : effects_) {
+        if (auto* object = effect.Get()) object->GetComponentsInChildren(systems, true);
+    }
+    for (Engine::ParticleSystem* system : systems) system->Reserve();
 }
 
 bool TireSparkEffect::IsAnyEffectActive() const {

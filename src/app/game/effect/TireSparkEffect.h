@@ -18,6 +18,9 @@ public:
     bool IsAnyEffectActive() const;
     std::vector<Engine::Handle<Engine::SceneObject>>& Effects() { return effects_; }
     void DescribeFields(Engine::FieldVisitor& fields) override;
+    // Makes room for the sparks' particles, which would otherwise be sized in the frame the
+    // sparks first show.
+    void Awake() override;
 
 private:
     Engine::Handle<BaseCar> car_;
