@@ -53,7 +53,7 @@ const Image& Texture::Pixels() const {
 
 void Texture::Reload() const {
     if (!image_.pixels.empty() || image_.width == 0) return;
-    Image again = Image::Load(file_);
+    Image again = decoding_.valid() ? decoding_.get() : Image::Load(file_);
     if (again.width != image_.width || again.height != image_.height) {
         throw LoadException(fmt::format("{}: the picture changed size from {}x{} to {}x{}", file_,
                                         image_.width, image_.height, again.width, again.height));
@@ -85,6 +85,17 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const std
         dirtyTop_ = std::min(dirtyTop_, y);
         dirtyBottom_ = std::max(dirtyBottom_, y + height);
     }
+}
+
+void Texture::LetGoOfPixels() {
+    // Swapped out, as assigning {} would empty the vector but keep its memory.
+    if (!changed_ && !file_.empty()) std::vector<std::uint8_t>().swap(image_.pixels);
+}
+
+void Texture::Prefetch() const {
+    if (!image_.pixels.empty() || file_.empty() || decoding_.valid()) return;
+    if (name_ && IsCurrent(generation_)) return;
+    decoding_ = std::async(std::launch::async, [file = file_] { return Image::Load(file); });
 }
 
 std::uint32_t Texture::Name() const {
@@ -128,7 +139,7 @@ std::uint32_t Texture::Name() const {
     if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     dirtyTop_ = dirtyBottom_ = 0;
     // Uploaded once and for all, a picture from a file is held by the GPU alone.
-    if (!changed_ && !file_.empty()) image_.pixels = {};
+    if (!changed_ && !file_.empty()) std::vector<std::uint8_t>().swap(image_.pixels);
     return name_;
 }
 

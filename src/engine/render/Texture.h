@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,10 +47,21 @@ public:
     // LoadException naming it when that fails.
     const Image& Pixels() const;
     const TextureOptions& Options() const { return options_; }
+    // The bytes this texture holds in memory for its pixels (not the GPU's copy): 0 once let go.
+    std::size_t HeldBytes() const { return image_.pixels.capacity(); }
 
     // Replaces a block of pixels (x, y from the top left; `rgba` is w * h * 4 bytes). Sent to the
     // GPU at the next use, the changed rows only. Throws ArgumentOutOfRangeException outside.
     void SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba);
+    // Lets go of the pixels of an unchanged picture from a file now rather than on upload, for one
+    // loaded long before it is drawn, if ever: its first use decodes the file again (a picture of
+    // a megapixel takes some 10 ms). Other textures keep theirs.
+    void LetGoOfPixels();
+    // Starts decoding the file of a picture whose pixels were let go, on a thread of its own, so
+    // that its first use waits less or not at all; for a picture about to be shown. Does nothing
+    // when the pixels are there, on their way or already on the GPU. A failure to read the file
+    // comes at that use.
+    void Prefetch() const;
 
     // The GL texture, made or brought up to date first. Needs a current context.
     std::uint32_t Name() const;
@@ -59,6 +71,7 @@ private:
     void Reload() const;
 
     mutable Image image_;
+    mutable std::future<Image> decoding_;  // started by Prefetch, taken by Reload
     TextureOptions options_;
     std::string file_;      // the picture's file, for one read from a file
     bool changed_ = false;  // SetPixels has been called: the pixels stay

@@ -51,8 +51,9 @@ struct GlyphPageTextures {
             }
             atlas.ClearDirty(index);
             // A page changes only when new glyphs come, rarely once a run has warmed up; the
-            // texture keeps its own copy, so the page's worth of bytes is not held in between.
-            rgba = {};
+            // texture keeps its own copy, so the page's worth of bytes is not held in between
+            // (swapped out: assigning {} would keep the memory).
+            std::vector<std::uint8_t>().swap(rgba);
         }
         return pages[at].get();
     }

@@ -8,6 +8,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -41,6 +42,8 @@ const Sprite* UiImage::ActiveSprite() const {
 }
 
 void UiImage::Changed() {
+    // A picture let go of until shown decodes while the frame is laid out, not when it is drawn.
+    if (const Sprite* s = ActiveSprite(); s && s->texture) s->texture->Prefetch();
     SetVerticesDirty();
     SetLayoutDirty();
 }
