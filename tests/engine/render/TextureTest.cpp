@@ -122,6 +122,40 @@ TEST_F(TextureTest, PixelsLetGoOfHoldNoMemoryAndComeBackFromTheFile) {
     }
 }
 
+// A texture from a source asks for its pixels at the first use and after each Invalidate, and
+// holds none between uploads.
+TEST_F(TextureTest, ATextureFromASourceMakesItsPixelsOnlyWhenNeeded) {
+    Testing::RenderRig rig;
+    int made = 0;
+    std::uint8_t shade = 10;
+    const auto texture = Texture::FromSource(4, 2, [&] {
+        ++made;
+        Image image(4, 2);
+        std::fill(image.pixels.begin(), image.pixels.end(), shade);
+        return image;
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(texture->Width(), 4);
+    const std::uint32_t name = texture->Name();
+    EXPECT_NE(name, 0u);
+    EXPECT_EQ(texture->Name(), name);
+    EXPECT_EQ(made, 1) << "made once for the upload";
+    EXPECT_EQ(texture->HeldBytes(), 0u);
+
+    shade = 90;
+    texture->Invalidate();
+    EXPECT_EQ(texture->Name(), name) << "the same GL texture, sent again";
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(texture->HeldBytes(), 0u);
+    EXPECT_EQ(texture->Pixels().pixels[5], 90);
+
+    EXPECT_THROW(Texture::FromSource(0, 2, [] { return Image(0, 2); }), ArgumentException);
+    EXPECT_THROW(Texture::FromSource(4, 2, nullptr), ArgumentException);
+    EXPECT_THROW(Texture::FromImage(Image(1, 1))->Invalidate(), InvalidOperationException);
+    const auto wrong = Texture::FromSource(4, 2, [] { return Image(2, 2); });
+    EXPECT_THROW(wrong->Pixels(), LoadException);
+}
+
 TEST_F(TextureTest, ADamagedOrMissingPictureIsALoadErrorNamingTheFile) {
     Image image(16, 16);
     const std::string good = (folder_ / "good.png").string();
