@@ -33,6 +33,21 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path, TextureOptio
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::FromSource(int width, int height, std::function<Image()> make,
+                                             TextureOptions options) {
+    if (width <= 0 || height <= 0 || width > Image::kMaximumSide || height > Image::kMaximumSide ||
+        !make) {
+        throw ArgumentException(
+            fmt::format("Texture::FromSource: {}x{}{}", width, height, make ? "" : ", no source"));
+    }
+    Image empty;
+    empty.width = width;
+    empty.height = height;
+    auto texture = std::make_shared<Texture>(std::move(empty), options);
+    texture->source_ = std::move(make);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::White() {
     static const std::uint8_t white[4] = {255, 255, 255, 255};
     static const std::shared_ptr<Texture> texture = FromPixels(1, 1, white);
@@ -53,10 +68,12 @@ const Image& Texture::Pixels() const {
 
 void Texture::Reload() const {
     if (!image_.pixels.empty() || image_.width == 0) return;
-    Image again = Image::Load(file_);
-    if (again.width != image_.width || again.height != image_.height) {
-        throw LoadException(fmt::format("{}: the picture changed size from {}x{} to {}x{}", file_,
-                                        image_.width, image_.height, again.width, again.height));
+    Image again = source_ ? source_() : decoding_.valid() ? decoding_.get() : Image::Load(file_);
+    if (again.width != image_.width || again.height != image_.height ||
+        again.pixels.size() != static_cast<std::size_t>(again.width) * again.height * 4) {
+        throw LoadException(fmt::format("{}: the picture changed size from {}x{} to {}x{}",
+                                        source_ ? "a texture's source" : file_, image_.width,
+                                        image_.height, again.width, again.height));
     }
     image_ = std::move(again);
 }
@@ -85,6 +102,28 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const std
         dirtyTop_ = std::min(dirtyTop_, y);
         dirtyBottom_ = std::max(dirtyBottom_, y + height);
     }
+}
+
+void Texture::LetGoOfPixels() {
+    DropPixels();
+}
+
+void Texture::DropPixels() const {
+    // Swapped out, as assigning {} would empty the vector but keep its memory.
+    if (!changed_ && (!file_.empty() || source_)) std::vector<std::uint8_t>().swap(image_.pixels);
+}
+
+void Texture::Invalidate() {
+    if (!source_) throw InvalidOperationException("Texture::Invalidate: the texture has no source");
+    std::vector<std::uint8_t>().swap(image_.pixels);
+    dirtyTop_ = 0;
+    dirtyBottom_ = image_.height;
+}
+
+void Texture::Prefetch() const {
+    if (!image_.pixels.empty() || file_.empty() || decoding_.valid()) return;
+    if (name_ && IsCurrent(generation_)) return;
+    decoding_ = std::async(std::launch::async, [file = file_] { return Image::Load(file); });
 }
 
 std::uint32_t Texture::Name() const {
@@ -127,8 +166,8 @@ std::uint32_t Texture::Name() const {
     turn();
     if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     dirtyTop_ = dirtyBottom_ = 0;
-    // Uploaded once and for all, a picture from a file is held by the GPU alone.
-    if (!changed_ && !file_.empty()) image_.pixels = {};
+    // Uploaded once and for all, a picture from a file or a source is held by the GPU alone.
+    DropPixels();
     return name_;
 }
 

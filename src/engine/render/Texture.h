@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,9 +21,10 @@ struct TextureOptions {
 };
 
 // A 2D RGBA picture for drawing, filtered linearly. The GL texture is made on first use in a
-// context and follows changes made with SetPixels. A picture read from a file lets go of its
-// pixels in memory once they are on the GPU, unless it has been changed with SetPixels, and reads
-// the file again when they are needed (Pixels(), a new context); other textures keep theirs. In
+// context and follows changes made with SetPixels. A picture read from a file (or made by a
+// source) lets go of its pixels in memory once they are on the GPU, unless it has been changed
+// with SetPixels, and reads the file (asks the source) again when they are needed (Pixels(), a new
+// context); other textures keep theirs. In
 // uv, (0, 0) is the picture's lower left corner and (1, 1) its upper right.
 class Texture : public GpuResource {
 public:
@@ -32,6 +35,11 @@ public:
     static std::shared_ptr<Texture> FromImage(Image image, TextureOptions options = {});
     // A PNG or another picture; a missing or damaged file throws LoadException naming it.
     static std::shared_ptr<Texture> FromFile(const std::string& path, TextureOptions options = {});
+    // A picture whose pixels `make` gives (an image of width x height) whenever they are needed,
+    // held only until the GPU has them: for pixels kept elsewhere in another form. `make` runs on
+    // the drawing thread, in the first use after creation or Invalidate().
+    static std::shared_ptr<Texture> FromSource(int width, int height, std::function<Image()> make,
+                                               TextureOptions options = {});
     // One opaque white pixel: what "no texture" draws with.
     static std::shared_ptr<Texture> White();
 
@@ -46,22 +54,40 @@ public:
     // LoadException naming it when that fails.
     const Image& Pixels() const;
     const TextureOptions& Options() const { return options_; }
+    // The bytes this texture holds in memory for its pixels (not the GPU's copy): 0 once let go.
+    std::size_t HeldBytes() const { return image_.pixels.capacity(); }
 
     // Replaces a block of pixels (x, y from the top left; `rgba` is w * h * 4 bytes). Sent to the
     // GPU at the next use, the changed rows only. Throws ArgumentOutOfRangeException outside.
     void SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba);
+    // Has a texture from a source make its pixels again and send them whole at the next use.
+    // Throws InvalidOperationException for any other.
+    void Invalidate();
+    // Lets go of the pixels of an unchanged picture from a file now rather than on upload, for one
+    // loaded long before it is drawn, if ever: its first use decodes the file again (a picture of
+    // a megapixel takes some 10 ms). Other textures keep theirs.
+    void LetGoOfPixels();
+    // Starts decoding the file of a picture whose pixels were let go, on a thread of its own, so
+    // that its first use waits less or not at all; for a picture about to be shown. Does nothing
+    // when the pixels are there, on their way or already on the GPU. A failure to read the file
+    // comes at that use.
+    void Prefetch() const;
 
     // The GL texture, made or brought up to date first. Needs a current context.
     std::uint32_t Name() const;
 
 private:
-    // Reads the file again when its pixels were let go.
+    // Reads the file, or asks the source, again when its pixels were let go.
     void Reload() const;
+    // Lets go of the pixels of a picture from a file or a source that has not been changed.
+    void DropPixels() const;
 
     mutable Image image_;
+    mutable std::future<Image> decoding_;  // started by Prefetch, taken by Reload
     TextureOptions options_;
-    std::string file_;      // the picture's file, for one read from a file
-    bool changed_ = false;  // SetPixels has been called: the pixels stay
+    std::string file_;               // the picture's file, for one read from a file
+    std::function<Image()> source_;  // what makes the pixels, for one from a source
+    bool changed_ = false;           // SetPixels has been called: the pixels stay
     // The GPU copy, a cache of the pixels above.
     mutable std::uint32_t name_ = 0;
     mutable std::uint32_t generation_ = 0;

@@ -21,11 +21,28 @@ bool BelongsTo(const Canvas& canvas, const Camera* camera) {
     return own == camera;
 }
 
-// A texture for each page of the run's glyph atlas, brought up to date while the page is dirty.
-// Coverage pages become white with the coverage as alpha.
+// The RGBA pixels of a page of the run's glyph atlas: coverage pages become white with the
+// coverage as alpha.
+Image PageRgba(std::size_t index) {
+    const GlyphAtlasPage& page = GlyphAtlas::Shared().Pages().at(index);
+    Image rgba(page.width, page.height);
+    const std::size_t count = static_cast<std::size_t>(page.width) * page.height;
+    const bool alphaOnly = page.format == AtlasFormat::Alpha8;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int c = 0; c < 4; ++c) {
+            rgba.pixels[i * 4 + static_cast<std::size_t>(c)] =
+                alphaOnly ? (c == 3 ? page.pixels[i] : 255)
+                          : page.pixels[i * 4 + static_cast<std::size_t>(c)];
+        }
+    }
+    return rgba;
+}
+
+// A texture for each page of the run's glyph atlas, sent again whole once the page is dirty. A
+// page changes only when new glyphs come, rarely once a run has warmed up, so its RGBA form is
+// made for each upload and not held in between.
 struct GlyphPageTextures {
     std::vector<std::shared_ptr<Texture>> pages;
-    std::vector<std::uint8_t> rgba;
 
     const Texture* Page(int index) {
         GlyphAtlas& atlas = GlyphAtlas::Shared();
@@ -33,26 +50,12 @@ struct GlyphPageTextures {
         const auto at = static_cast<std::size_t>(index);
         const GlyphAtlasPage& page = atlas.Pages()[at];
         if (pages.size() <= at) pages.resize(at + 1);
-        if (!pages[at] || page.dirty) {
-            const std::size_t count = static_cast<std::size_t>(page.width) * page.height;
-            rgba.resize(count * 4);
-            for (std::size_t i = 0; i < count; ++i) {
-                const bool alphaOnly = page.format == AtlasFormat::Alpha8;
-                for (int c = 0; c < 4; ++c) {
-                    rgba[i * 4 + static_cast<std::size_t>(c)] =
-                        alphaOnly ? (c == 3 ? page.pixels[i] : 255)
-                                  : page.pixels[i * 4 + static_cast<std::size_t>(c)];
-                }
-            }
-            if (pages[at]) {
-                pages[at]->SetPixels(0, 0, page.width, page.height, rgba);
-            } else {
-                pages[at] = Texture::FromPixels(page.width, page.height, rgba);
-            }
+        if (!pages[at]) {
+            pages[at] = Texture::FromSource(page.width, page.height, [at] { return PageRgba(at); });
             atlas.ClearDirty(index);
-            // A page changes only when new glyphs come, rarely once a run has warmed up; the
-            // texture keeps its own copy, so the page's worth of bytes is not held in between.
-            rgba = {};
+        } else if (page.dirty) {
+            pages[at]->Invalidate();
+            atlas.ClearDirty(index);
         }
         return pages[at].get();
     }

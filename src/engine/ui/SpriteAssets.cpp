@@ -126,6 +126,9 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
         Check(*sprite, where);
         sprites.push_back(std::move(sprite));
     }
+    // An atlas is loaded ahead for all the screens that may show it, and one that never shows
+    // (the flags of the country picker, in a race) should not hold its decoded picture.
+    texture->LetGoOfPixels();
     std::string tag = data.tag;
     if (tag.empty()) {
         const auto slash = file.address.rfind('/');

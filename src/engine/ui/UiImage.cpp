@@ -8,6 +8,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -40,7 +41,15 @@ const Sprite* UiImage::ActiveSprite() const {
     return sprite.Loaded();
 }
 
+void UiImage::PrefetchPicture() const {
+    // A picture let go of until shown decodes while the frame is laid out, not when it is drawn;
+    // an image out of sight leaves it be.
+    const Sprite* s = IsActiveAndEnabled() ? ActiveSprite() : nullptr;
+    if (s && s->texture) s->texture->Prefetch();
+}
+
 void UiImage::Changed() {
+    PrefetchPicture();
     SetVerticesDirty();
     SetLayoutDirty();
 }
@@ -127,6 +136,7 @@ void UiImage::OnEnable() {
     if (sprite.HasAddress() && atlas.empty() && !sprite.Loaded()) sprite.Get();
     if (!fromAtlas_) BindAtlas();
     Graphic::OnEnable();
+    PrefetchPicture();
 }
 
 LocalRect UiImage::DrawingRect(const Sprite* s) const {

@@ -65,6 +65,8 @@ public:
 
 private:
     void Changed();
+    // Has the active sprite's picture decoded ahead when it was let go of (see Texture).
+    void PrefetchPicture() const;
     void BindAtlas();
     void Simple(UiMesh& mesh, const LocalRect& rect, const Sprite* s) const;
     void Sliced(UiMesh& mesh, const LocalRect& rect, const Sprite& s, bool tiled) const;

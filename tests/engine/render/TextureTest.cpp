@@ -74,6 +74,88 @@ TEST_F(TextureTest, OnlyAnUnchangedPictureFromAFileLetsGoOfItsPixelsOnUpload) {
     EXPECT_THROW(shrunk->Pixels(), LoadException);
 }
 
+// Letting go of a picture's pixels gives their memory back, whether on upload or ahead of it; the
+// pixels come back from the file on the next use, decoded ahead on another thread by Prefetch.
+TEST_F(TextureTest, PixelsLetGoOfHoldNoMemoryAndComeBackFromTheFile) {
+    Testing::RenderRig rig;
+    Image first(64, 32), second(64, 32);
+    std::fill(first.pixels.begin(), first.pixels.end(), std::uint8_t{40});
+    std::fill(second.pixels.begin(), second.pixels.end(), std::uint8_t{200});
+    const std::string path = (folder_ / "picture.png").string();
+    first.SavePng(path);
+    const std::size_t bytes = first.pixels.size();
+
+    const auto uploaded = Texture::FromFile(path);
+    EXPECT_EQ(uploaded->HeldBytes(), bytes);
+    EXPECT_NE(uploaded->Name(), 0u);
+    EXPECT_EQ(uploaded->HeldBytes(), 0u) << "the GPU holds it alone";
+
+    const auto ahead = Texture::FromFile(path);
+    const auto changed = Texture::FromFile(path);
+    const std::uint8_t red[4] = {255, 0, 0, 255};
+    changed->SetPixels(0, 0, 1, 1, red);
+    const auto inMemory = Texture::FromImage(first);
+    for (const auto& texture : {ahead, changed, inMemory}) texture->LetGoOfPixels();
+    EXPECT_EQ(ahead->HeldBytes(), 0u);
+    EXPECT_EQ(ahead->Width(), 64) << "its size stays known";
+    EXPECT_EQ(changed->HeldBytes(), bytes) << "a change lives nowhere else";
+    EXPECT_EQ(inMemory->HeldBytes(), bytes);
+
+    second.SavePng(path);
+    ahead->Prefetch();
+    ahead->Prefetch();  // a second call while one decodes changes nothing
+    EXPECT_NE(ahead->Name(), 0u);
+    EXPECT_EQ(ahead->HeldBytes(), 0u);
+    EXPECT_EQ(ahead->Pixels().pixels, second.pixels) << "read from the file as it is now";
+    EXPECT_EQ(ahead->HeldBytes(), bytes);
+
+    // A file gone by the time it is decoded ahead fails at the use, naming it.
+    const auto lost = Texture::FromFile(path);
+    lost->LetGoOfPixels();
+    std::filesystem::remove(path);
+    lost->Prefetch();
+    try {
+        lost->Pixels();
+        ADD_FAILURE() << "a missing file gave pixels";
+    } catch (const LoadException& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+}
+
+// A texture from a source asks for its pixels at the first use and after each Invalidate, and
+// holds none between uploads.
+TEST_F(TextureTest, ATextureFromASourceMakesItsPixelsOnlyWhenNeeded) {
+    Testing::RenderRig rig;
+    int made = 0;
+    std::uint8_t shade = 10;
+    const auto texture = Texture::FromSource(4, 2, [&] {
+        ++made;
+        Image image(4, 2);
+        std::fill(image.pixels.begin(), image.pixels.end(), shade);
+        return image;
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(texture->Width(), 4);
+    const std::uint32_t name = texture->Name();
+    EXPECT_NE(name, 0u);
+    EXPECT_EQ(texture->Name(), name);
+    EXPECT_EQ(made, 1) << "made once for the upload";
+    EXPECT_EQ(texture->HeldBytes(), 0u);
+
+    shade = 90;
+    texture->Invalidate();
+    EXPECT_EQ(texture->Name(), name) << "the same GL texture, sent again";
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(texture->HeldBytes(), 0u);
+    EXPECT_EQ(texture->Pixels().pixels[5], 90);
+
+    EXPECT_THROW(Texture::FromSource(0, 2, [] { return Image(0, 2); }), ArgumentException);
+    EXPECT_THROW(Texture::FromSource(4, 2, nullptr), ArgumentException);
+    EXPECT_THROW(Texture::FromImage(Image(1, 1))->Invalidate(), InvalidOperationException);
+    const auto wrong = Texture::FromSource(4, 2, [] { return Image(2, 2); });
+    EXPECT_THROW(wrong->Pixels(), LoadException);
+}
+
 TEST_F(TextureTest, ADamagedOrMissingPictureIsALoadErrorNamingTheFile) {
     Image image(16, 16);
     const std::string good = (folder_ / "good.png").string();

@@ -72,15 +72,23 @@ TEST_F(CanvasDrawingTest, ImagesSpritesMasksAndTextReachTheScreen) {
     // The glyph comes from its atlas page: white on its ring, the ground in its hole, which a
     // quad drawn without the page would cover too.
     ASSERT_FALSE(label.Layout().quads.empty());
+    const auto whiteInGlyph = [&] {
+        const TextRect& quad = label.Layout().quads.back().rect;
+        int white = 0;
+        for (float x = quad.xMin; x < quad.xMax; x += 10) {
+            for (float y = quad.yMin; y < quad.yMax; y += 10)
+                white += ColorNear(rig.At({600 + x, 1000 + y}), {1, 1, 1, 1});
+        }
+        return white;
+    };
     const TextRect& quad = label.Layout().quads.back().rect;
     const glm::vec2 centre{600 + (quad.xMin + quad.xMax) / 2, 1000 + (quad.yMin + quad.yMax) / 2};
-    int white = 0;
-    for (float x = quad.xMin; x < quad.xMax; x += 10) {
-        for (float y = quad.yMin; y < quad.yMax; y += 10)
-            white += ColorNear(rig.At({600 + x, 1000 + y}), {1, 1, 1, 1});
-    }
-    EXPECT_GT(white, 10) << rig.Save();
+    EXPECT_GT(whiteInGlyph(), 10) << rig.Save();
     EXPECT_TRUE(ColorNear(rig.At(centre), {0, 0, 0.5f, 1})) << rig.Save();
+    // A glyph new to the page once it is on the GPU reaches the screen with the next frame.
+    label.SetText("H");
+    rig.Draw();
+    EXPECT_GT(whiteInGlyph(), 10) << rig.Save();
 }
 
 }  // namespace

@@ -119,6 +119,11 @@ TEST_F(SpriteAtlasTest, AnAtlasCutsNamedSpritesFromItsPicture) {
     EXPECT_EQ(atlas.GetSprite("Close")->Uv({16, 16}), glm::vec2(0.75f, 1));
     EXPECT_EQ(atlas.GetSprite("Button")->border, glm::vec4(4));
     EXPECT_EQ(atlas.GetSprite("Missing"), nullptr);
+    // Its picture is decoded only when first used: an atlas loaded ahead may never show.
+    const Texture& picture = *atlas.GetSprite("Close")->texture;
+    EXPECT_EQ(picture.HeldBytes(), 0u);
+    EXPECT_EQ(picture.Pixels().ColorAt(63, 31),
+              Color(0x80 / 255.0f, 0x80 / 255.0f, 0x80 / 255.0f, 1));
 
     content.Write("Atlases/Out.png", Png(16, 16));
     content.Write("Atlases/Out.atlas.json", R"({"tag": "X", "picture": "Out.png", "sprites": [
