@@ -527,8 +527,8 @@ def prop(name, model, pos, scale, yaw):
 
 
 def sea(surface=-39.4, deep=5.0):
-    """Water a little over the props' feet, and an opaque floor `deep` below it to see through
-    to; neither collides with anything."""
+    """Water a little over the props' feet, over a floor `deep` below it that the water's shader
+    mixes in; it collides with nothing."""
     water = {"type": "Assets::Scripts::Water::WaterPropertyBlockSetter",
              "waterRenderers": ["Sea:Engine::MeshRenderer"],
              "waterColor": "#1E7FC8", "borderColor": "#E6F8FF",
@@ -537,12 +537,10 @@ def sea(surface=-39.4, deep=5.0):
              "textureVisibility": 0.55, "waterHeight": surface, "waterDeep": deep,
              "waterDepthParam": 6, "waterMinAlpha": 0.55, "borderWidth": 0.01}
     area = {"type": "Assets::Scripts::Water::WaterArea", "waterProperties": "Sea"}
-    surface_mesh = {"type": "Assets::Scripts::Water::WaterSurface", "size": [3000, 3000]}
+    surface_mesh = {"type": "Assets::Scripts::Water::WaterSurface", "size": [3000, 3000],
+                    "floorColor": "#2B8FA8"}
     return [{"name": "Sea", "transform": {"localPosition": [0, surface, 300]},
-             "components": [{"type": "MeshRenderer"}, surface_mesh, water, area]},
-            {"name": "SeaFloor", "transform": {"localPosition": [0, surface - deep - 0.5, 300]},
-             "components": [{"type": "App::Game::BoxShape", "size": [3000, 1, 3000],
-                             "color": "#2B8FA8"}]}]
+             "components": [{"type": "MeshRenderer"}, surface_mesh, water, area]}]
 
 
 # Each theme's sky gradient, haze and ambient light; the haze hides where the world ends.

@@ -157,7 +157,7 @@ void Graphics::MakeWarmUp() {
     // not on the pixels.
     const std::uint8_t grey[2 * 2 * 4] = {128, 128, 128, 255, 128, 128, 128, 255,
                                           128, 128, 128, 255, 128, 128, 128, 255};
-    warmUpTextures_ = {Texture::White(), Texture::FromPixels(2, 2, grey, {.mipmaps = true}),
+    warmUpTextures_ = {nullptr, Texture::White(), Texture::FromPixels(2, 2, grey, {.mipmaps = true}),
                        Texture::FromPixels(2, 2, grey, {.mipmaps = true, .repeat = true}),
                        Texture::FromPixels(2, 2, grey, {.repeat = true})};
     // One triangle over the pixel for each set of attributes a mesh may have besides positions:
@@ -186,8 +186,8 @@ void Graphics::MakeWarmUp() {
                     material->Properties().SetTexture("_WaterTex", warmUpTextures_[2]);
                     material->Properties().SetTexture("_DistTex", warmUpTextures_[2]);
                 }
-                // Each texture with one set of attributes; the attributes with one texture.
-                if (kind > 0) {
+                // No texture and white with every set of attributes; the rest with one.
+                if (kind > 1) {
                     warmUp_.push_back({material, meshes[2]});
                     continue;
                 }
@@ -291,6 +291,7 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     glDisable(GL_BLEND);
 
     const Frustum frustum(viewProjection_);
+    opaque_.clear();
     transparent_.clear();
     RenderWorld& world = RenderWorld::Current();
     for (MeshRenderer* renderer : world.Renderers()) {
@@ -303,13 +304,16 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
             stats_.culled++;
             continue;
         }
-        if (renderer->GetMaterial()->IsTransparent()) {
-            transparent_.push_back({renderer, bounds, glm::distance(bounds.center, eye_),
-                                    static_cast<int>(transparent_.size())});
-            continue;
-        }
-        DrawRenderer(*renderer, bounds);
+        auto& list = renderer->GetMaterial()->IsTransparent() ? transparent_ : opaque_;
+        list.push_back({renderer, bounds, glm::distance(bounds.center, eye_),
+                        static_cast<int>(list.size())});
     }
+    // Opaque things nearest first: the rasteriser tests depth before shading, so what they hide
+    // of the farther ones is never shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    for (const Visible& item : opaque_) DrawRenderer(*item.renderer, item.bounds);
 
     // The sky after the opaque things, at the far plane behind the depth test: the rasteriser
     // then shades only the pixels that nothing covers.
@@ -321,10 +325,10 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     glDepthMask(GL_FALSE);
     // Equal distances keep their enabling order, without a stable sort's buffer.
     std::sort(transparent_.begin(), transparent_.end(),
-              [](const Transparent& a, const Transparent& b) {
+              [](const Visible& a, const Visible& b) {
                   return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
               });
-    for (const Transparent& item : transparent_) DrawRenderer(*item.renderer, item.bounds);
+    for (const Visible& item : transparent_) DrawRenderer(*item.renderer, item.bounds);
     glDisable(GL_CULL_FACE);
     for (ParticleSystem* system : world.ParticleSystems()) {
         if (InMask(camera.CullingMask(), system->Layer()) && system->ParticleCount() > 0) {
@@ -406,7 +410,8 @@ void Graphics::DrawRenderer(MeshRenderer& renderer, const Bounds& bounds) {
 
 void Graphics::DrawMesh(const Material& material, Mesh& mesh, const glm::mat4& model,
                         const MaterialProperties* block) {
-    Shader& shader = *material.GetShader();
+    Shader& shader =
+        material.MainTexture() ? *material.GetShader() : material.GetShader()->Untextured();
     Use(shader, material);
     glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
     const int normalMatrix = shader.Uniform("uNormalMatrix");

@@ -79,7 +79,8 @@ public:
     const RenderStats& Stats() const { return stats_; }
 
 private:
-    struct Transparent {
+    // A renderer in view, with its distance from the eye for the drawing order.
+    struct Visible {
         MeshRenderer* renderer;
         Bounds bounds;  // in world space
         float distance;
@@ -123,7 +124,8 @@ private:
     std::vector<Shader*> prepared_;
     int textureUnit_ = 1;  // the first left free by the material in use, for its renderer's block
     std::vector<Camera*> order_;
-    std::vector<Transparent> transparent_;
+    std::vector<Visible> opaque_;
+    std::vector<Visible> transparent_;
     std::vector<ParticleVertex> particleVertices_;
     std::vector<const void*> reported_;
 

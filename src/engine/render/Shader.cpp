@@ -63,12 +63,24 @@ uniform sampler2D uMainTexture;
 out vec4 fragColor;
 )";
 
+// A surface's colour; a material without a texture is built without the lookup, which the
+// rasteriser would otherwise make in every pixel to read white.
+constexpr const char* kBase = R"(
+vec4 Base() {
+#ifdef TEXTURED
+    return uColor * vColor * texture(uMainTexture, vUv);
+#else
+    return uColor * vColor;
+#endif
+}
+)";
+
 constexpr const char* kLitFragment = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 void main() {
-    vec4 base = uColor * vColor * texture(uMainTexture, vUv);
+    vec4 base = Base();
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
     fragColor = vec4(ApplyFog(lit, vWorld), base.a);
@@ -77,7 +89,7 @@ void main() {
 
 constexpr const char* kUnlitFragment = R"(
 void main() {
-    vec4 base = uColor * vColor * texture(uMainTexture, vUv);
+    vec4 base = Base();
     fragColor = vec4(ApplyFog(base.rgb, vWorld), base.a);
 }
 )";
@@ -96,10 +108,13 @@ void main() {
 //   _WaterDepth                 the distance through water over which the floor fades to 1/e
 //   _WaterMinAlpha              the alpha where the floor shows through most
 //   _BorderWidth                the foam band along the mesh's edges, in uv (0: none)
+//   _FloorColor                 with alpha above 0, a flat lit floor at _WaterDeep that the
+//                               water is mixed over in the shader, for an opaque material
 // A sight line crosses the water under a point down to the floor; the longer its way, the more
 // the colour goes from the shallow tint (three tenths of the way to _BorderColor) to _WaterColor
 // and the alpha from _WaterMinAlpha to 1; seen at a slant, towards the horizon, it takes on a sheen
 // of _BorderColor. A texture left unset reads as white. Fog hides the water and makes it opaque.
+// Powers are written as products: the rasteriser's pow is a logarithm and an exponential.
 constexpr const char* kWaterFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -108,6 +123,8 @@ in vec2 vUv;
 uniform float uTime;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 u_FloorColor;
 uniform vec4 u_WaterColor;
 uniform vec4 u_BorderColor;
 uniform vec4 u_Tiling;
@@ -146,7 +163,9 @@ void main() {
     color = mix(color, u_BorderColor.rgb, ripples);
     alpha = max(alpha, ripples * u_BorderColor.a);
     // Towards the horizon the surface mirrors the bright sky.
-    float sheen = pow(1.0 - abs(view.y), 5.0);
+    float slant = 1.0 - abs(view.y);
+    float slant2 = slant * slant;
+    float sheen = slant2 * slant2 * slant;
     color = mix(color, u_BorderColor.rgb, sheen * 0.35);
 
     vec2 edges = min(vUv, 1.0 - vUv);
@@ -158,10 +177,21 @@ void main() {
     // The sun's glint on the ripples' slopes.
     vec3 normal = normalize(normalize(vNormal) + vec3(warp.x, 0.0, warp.y) * 1.5);
     vec3 halfway = normalize(view - uLightDirection);
-    float glint = pow(max(dot(normal, halfway), 0.0), 48.0) * (0.35 + ripples);
+    float facing = max(dot(normal, halfway), 0.0);
+    float facing3 = facing * facing * facing;
+    float facing12 = facing3 * facing3;
+    facing12 *= facing12;
+    float facing48 = facing12 * facing12;
+    facing48 *= facing48;
+    float glint = facing48 * (0.35 + ripples);
     color += uLightColor * glint * 0.5;
     alpha = max(alpha, min(glint, 1.0));
 
+    if (u_FloorColor.a > 0.0) {
+        vec3 floorLit = u_FloorColor.rgb * (uAmbient + uLightColor * max(-uLightDirection.y, 0.0));
+        color = mix(floorLit, color, alpha);
+        alpha = 1.0;
+    }
     float clear = FogClear(vWorld);
     fragColor = vec4(mix(uFogColor, color, clear), mix(1.0, alpha, clear));
 }
@@ -211,28 +241,35 @@ void main() {
 }
 )";
 
-// Samplers in an array can only be indexed by constants in GLSL ES 3.00, hence the chain.
-constexpr const char* kSpriteFragment = R"(
+// Samplers in an array can only be indexed by constants in GLSL ES 3.00, hence the chain. The
+// rasteriser runs every branch of it in every pixel, so a draw uses the program with as many
+// samplers as it binds textures.
+std::string SpriteFragment(int textures) {
+    std::string lookups;
+    for (int i = 0; i + 1 < textures; ++i) {
+        lookups += fmt::format("    {}if (vTexture == {}) texel = texture(uTextures[{}], vUv);\n",
+                               i == 0 ? "" : "else ", i, i);
+    }
+    lookups += fmt::format("    {}texel = texture(uTextures[{}], vUv);\n",
+                           textures == 1 ? "" : "else ", textures - 1);
+    return fmt::format(R"(
 in vec4 vColor;
 in vec2 vUv;
 flat in int vTexture;
-uniform sampler2D uTextures[8];
+uniform sampler2D uTextures[{}];
 uniform float uAlphaCutoff;
 out vec4 fragColor;
-void main() {
+void main() {{
     vec4 texel;
-    if (vTexture == 0) texel = texture(uTextures[0], vUv);
-    else if (vTexture == 1) texel = texture(uTextures[1], vUv);
-    else if (vTexture == 2) texel = texture(uTextures[2], vUv);
-    else if (vTexture == 3) texel = texture(uTextures[3], vUv);
-    else if (vTexture == 4) texel = texture(uTextures[4], vUv);
-    else if (vTexture == 5) texel = texture(uTextures[5], vUv);
-    else if (vTexture == 6) texel = texture(uTextures[6], vUv);
-    else texel = texture(uTextures[7], vUv);
-    fragColor = vColor * texel;
+{}    fragColor = vColor * texel;
     if (fragColor.a < uAlphaCutoff) discard;
+}}
+)",
+                       textures, lookups);
 }
-)";
+
+constexpr std::string_view kSpriteNames[] = {"Sprite1", "Sprite2", "Sprite3", "Sprite4",
+                                             "Sprite5", "Sprite6", "Sprite7"};
 
 struct Builtin {
     std::string_view name;
@@ -240,15 +277,29 @@ struct Builtin {
     std::string fragment;
 };
 
-const std::vector<Builtin>& Builtins() {
-    static const std::vector<Builtin> builtins = {
-        {"Lit", kMeshVertex, std::string(kSurface) + kFog + kLitFragment},
-        {"Unlit", kMeshVertex, std::string(kSurface) + kFog + kUnlitFragment},
-        {"Particles", kMeshVertex, std::string(kSurface) + kFog + kUnlitFragment},
+constexpr const char* kTextured = "#define TEXTURED\n";
+
+std::vector<Builtin> MakeBuiltins() {
+    const std::string surface = std::string(kSurface) + kFog + kBase;
+    std::vector<Builtin> builtins = {
+        {"Lit", kMeshVertex, kTextured + surface + kLitFragment},
+        {"Lit untextured", kMeshVertex, surface + kLitFragment},
+        {"Unlit", kMeshVertex, kTextured + surface + kUnlitFragment},
+        {"Unlit untextured", kMeshVertex, surface + kUnlitFragment},
+        {"Particles", kMeshVertex, kTextured + surface + kUnlitFragment},
         {"Water", kMeshVertex, std::string(kFog) + kWaterFragment},
         {"Sky", kSkyVertex, kSkyFragment},
-        {"Sprite", kSpriteVertex, kSpriteFragment},
+        {"Sprite", kSpriteVertex, SpriteFragment(Shader::kMaxSpriteTextures)},
     };
+    for (int textures = 1; textures < Shader::kMaxSpriteTextures; ++textures) {
+        builtins.push_back(
+            {kSpriteNames[textures - 1], kSpriteVertex, SpriteFragment(textures)});
+    }
+    return builtins;
+}
+
+const std::vector<Builtin>& Builtins() {
+    static const std::vector<Builtin> builtins = MakeBuiltins();
     return builtins;
 }
 
@@ -305,6 +356,28 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
         return made[i];
     }
     return nullptr;
+}
+
+Shader& Shader::Untextured() {
+    if (!untexturedLooked_) {
+        untexturedLooked_ = true;
+        untextured_ = Find(name_ + " untextured");
+    }
+    return untextured_ ? *untextured_ : *this;
+}
+
+Shader& Shader::Sprite(int textures) {
+    if (textures < 1 || textures > kMaxSpriteTextures) {
+        throw ArgumentOutOfRangeException(
+            fmt::format("Shader::Sprite: {} textures, not 1 to {}", textures, kMaxSpriteTextures));
+    }
+    static const std::array<std::shared_ptr<Shader>, kMaxSpriteTextures> programs = [] {
+        std::array<std::shared_ptr<Shader>, kMaxSpriteTextures> found;
+        for (int i = 1; i < kMaxSpriteTextures; ++i) found[i - 1] = Find(kSpriteNames[i - 1]);
+        found[kMaxSpriteTextures - 1] = Find("Sprite");
+        return found;
+    }();
+    return *programs[static_cast<std::size_t>(textures - 1)];
 }
 
 void Shader::Compile() {

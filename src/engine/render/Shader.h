@@ -30,7 +30,18 @@ public:
     // fog), "Particles" (unlit, vertex colour), "Water" (an animated surface for blending; its
     // properties are described with its source). The same object for a name each time; nullptr for
     // a name not among them.
+    // Each also has "NAME untextured" for Lit and Unlit (no texture lookup: Untextured()), and
+    // "Sprite1" to "Sprite7" besides "Sprite" (eight) for the sprite batch (Sprite()).
     static std::shared_ptr<Shader> Find(std::string_view name);
+
+    // The most textures a sprite draw samples.
+    static constexpr int kMaxSpriteTextures = 8;
+    // The sprite program that reads `textures` of its samplers, 1 to kMaxSpriteTextures; throws
+    // ArgumentOutOfRangeException otherwise.
+    static Shader& Sprite(int textures);
+    // This shader without its main texture's lookup, for a material without a texture; itself
+    // when it has no such variant.
+    Shader& Untextured();
 
     const std::string& Name() const { return name_; }
     // Compiles now if it has not been in this context; throws LoadException as described above.
@@ -55,6 +66,8 @@ private:
     std::string fragmentSource_;
     std::uint32_t program_ = 0;
     std::uint32_t generation_ = 0;
+    std::shared_ptr<Shader> untextured_;
+    bool untexturedLooked_ = false;
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> uniforms_;
 };
 

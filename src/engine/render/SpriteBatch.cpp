@@ -206,8 +206,6 @@ void SpriteBatch::Flush() {
     glClear(GL_STENCIL_BUFFER_BIT);
     if (vertices_.empty()) return;
 
-    Shader& shader = *Shader::Find("Sprite");
-    glUseProgram(shader.Program());
     if (!vertexArray_ || generation_ != GpuResource::Generation()) {
         glGenVertexArrays(1, &vertexArray_);
         glGenBuffers(1, &vertexBuffer_);
@@ -218,8 +216,6 @@ void SpriteBatch::Flush() {
         EnableAttribute(1, 1, false, sizeof(Vertex), offsetof(Vertex, texture));
         EnableAttribute(2, 4, true, sizeof(Vertex), offsetof(Vertex, color));
         EnableAttribute(3, 2, false, sizeof(Vertex), offsetof(Vertex, uv));
-        static const GLint units[kTexturesPerCall] = {0, 1, 2, 3, 4, 5, 6, 7};
-        glUniform1iv(shader.Uniform("uTextures"), kTexturesPerCall, units);
     }
     glBindVertexArray(vertexArray_);
     indices_.Bind(lastQuads_);
@@ -229,8 +225,6 @@ void SpriteBatch::Flush() {
 
     const glm::vec2 screen = mapping_.ScreenSize();
     const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
-    glUniformMatrix4fv(shader.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-    const int cutoff = shader.Uniform("uAlphaCutoff");
 
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -238,6 +232,8 @@ void SpriteBatch::Flush() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    static const GLint units[kTexturesPerCall] = {0, 1, 2, 3, 4, 5, 6, 7};
+    Shader* current = nullptr;
     for (const Command& command : commands_) {
         if (command.clipIndex >= 0) {
             SetScissor(clips_[static_cast<std::size_t>(command.clipIndex)]);
@@ -257,8 +253,17 @@ void SpriteBatch::Flush() {
                                                                   : GL_KEEP;
             glStencilOp(GL_KEEP, GL_KEEP, op);
         }
+        // A draw reads only as many samplers as it binds textures.
+        Shader& shader = Shader::Sprite(command.textureCount);
+        if (&shader != current) {
+            current = &shader;
+            glUseProgram(shader.Program());
+            glUniform1iv(shader.Uniform("uTextures"), command.textureCount, units);
+            glUniformMatrix4fv(shader.Uniform("uProjection"), 1, GL_FALSE,
+                               glm::value_ptr(projection));
+        }
         glColorMask(!marking, !marking, !marking, !marking);
-        glUniform1f(cutoff, marking ? 0.5f : 0.0f);
+        glUniform1f(shader.Uniform("uAlphaCutoff"), marking ? 0.5f : 0.0f);
         for (int i = command.textureCount - 1; i >= 0; --i) {
             glActiveTexture(GL_TEXTURE0 + i);
             glBindTexture(GL_TEXTURE_2D, command.textures[i]->Name());

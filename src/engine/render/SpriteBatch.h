@@ -10,6 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/QuadIndexBuffer.h"
 #include "engine/render/ScreenMapping.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Screen.h"
 
 namespace Engine {
@@ -71,7 +72,7 @@ public:
     int QuadCount() const { return lastQuads_; }
 
 private:
-    static constexpr int kTexturesPerCall = 8;
+    static constexpr int kTexturesPerCall = Shader::kMaxSpriteTextures;
     enum class Stencil : std::uint8_t { Content, Write, Erase };
     struct Vertex {
         glm::vec2 position;

@@ -172,6 +172,7 @@ TEST(WaterStageTest, TheOceanStagesSeaMovesUnderTheRaceCamera) {
     auto* renderer = sea->GetComponent<Engine::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->GetMaterial()->GetShader(), Engine::Shader::Find("Water"));
+    EXPECT_FALSE(renderer->GetMaterial()->IsTransparent()) << "the sea mixes in its own floor";
     EXPECT_TRUE(renderer->PropertyBlock().GetTexture("_WaterTex"));
     EXPECT_TRUE(renderer->PropertyBlock().GetTexture("_DistTex"));
     EXPECT_EQ(sea->GetComponentInChildren<Engine::Collider>(true), nullptr)

@@ -149,6 +149,21 @@ TEST_F(WaterShaderTest, AFoamBandRunsAlongTheEdges) {
     }
 }
 
+// An opaque surface with a floor colour looks as the blended one does over a floor of that
+// colour: the floor, lit by the ambient light alone here, mixed under the water by its alpha.
+TEST_F(WaterShaderTest, AnOpaqueSurfaceMixesInItsFloorAsTheBlendedOneShowsIt) {
+    constexpr Color kFloor{0.6f, 0.3f, 0.1f, 1};
+    RenderWorld::Current().Settings().ambientLight = Color::White();
+    water_->GetMaterial()->SetTransparent(false);
+    Block().SetColor("_FloorColor", kFloor);
+    Block().SetFloat("_WaterDeep", 0);  // the least alpha, 0.5
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(AtUv({0.5f, 0.5f}), Mix(kFloor, Mix(kWater, kFoam, 0.3f), 0.5f)));
+    Block().SetFloat("_WaterDeep", 100);
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(AtUv({0.5f, 0.5f}), kWater)) << "deep water hides the floor";
+}
+
 TEST_F(WaterShaderTest, FogHidesTheWater) {
     RenderSettings& settings = RenderWorld::Current().Settings();
     settings.fog = true;

@@ -20,12 +20,15 @@ void WaterSurface::Awake() {
     mesh->SetPositions(std::move(positions));
     renderer->SetMesh(std::move(mesh));
     auto material = std::make_shared<Engine::Material>(Engine::Shader::Find("Water"));
-    material->SetTransparent(true);
+    const bool floor = floorColor.a > 0;
+    material->SetTransparent(!floor);
+    if (floor) material->Properties().SetColor("_FloorColor", floorColor);
     renderer->SetMaterial(std::move(material));
 }
 
 void WaterSurface::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("size", size);
+    fields.Field("floorColor", floorColor);
 }
 
 }  // namespace Assets::Scripts::Water
