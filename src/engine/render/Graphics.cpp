@@ -116,8 +116,6 @@ void Graphics::Render() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     order_.clear();
     for (Camera* camera : world.Cameras()) {
@@ -130,6 +128,18 @@ void Graphics::Render() {
             std::swap(order_[j], order_[j - 1]);
         }
     }
+    // The whole window is cleared once; a first camera over all of it clears nothing more. Each
+    // clear costs the rasteriser a pass over every sample of the buffers.
+    coveringFirst_ = nullptr;
+    Color background = Color::Black();
+    if (!order_.empty() && CoversDrawable(*order_.front())) {
+        coveringFirst_ = order_.front();
+        if (coveringFirst_->ClearFlags() == CameraClearFlags::SolidColor) {
+            background = coveringFirst_->BackgroundColor();
+        }
+    }
+    glClearColor(background.r, background.g, background.b, background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     for (Camera* base : order_) {
         DrawCamera(*base, false);
         Canvas(base);
@@ -260,6 +270,13 @@ void Graphics::Canvas(Camera* camera) {
     }
 }
 
+bool Graphics::CoversDrawable(const Camera& camera) const {
+    const ScreenMapping& mapping = window_.Mapping();
+    const glm::ivec2 size = mapping.DrawableSize();
+    return mapping.ScreenToDrawable(camera.PixelRect()) ==
+           ScreenRect{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+}
+
 void Graphics::DrawCamera(Camera& camera, bool overlay) {
     const ScreenMapping& mapping = window_.Mapping();
     const ScreenRect viewport = mapping.ScreenToDrawable(camera.PixelRect());
@@ -276,6 +293,8 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     } else if (flags != CameraClearFlags::Nothing) {
         clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
+    if (&camera == coveringFirst_ && flags != CameraClearFlags::Nothing) clear = 0;
+    coveringFirst_ = nullptr;
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
 

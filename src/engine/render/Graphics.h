@@ -95,6 +95,7 @@ private:
     // Tells the run's Screen the size, scale and safe area the window gives it now.
     void PublishScreen();
     void DrawCamera(Camera& camera, bool overlay);
+    bool CoversDrawable(const Camera& camera) const;
     void DrawSky(const glm::mat4& viewProjection, glm::vec3 eye, const void* culprit);
     // `bounds`: the renderer's in world space, which pick its mesh by distance.
     void DrawRenderer(MeshRenderer& renderer, const Bounds& bounds);
@@ -124,6 +125,8 @@ private:
     std::vector<Shader*> prepared_;
     int textureUnit_ = 1;  // the first left free by the material in use, for its renderer's block
     std::vector<Camera*> order_;
+    // The first camera of the frame when it covers the window, whose clear the frame's did.
+    Camera* coveringFirst_ = nullptr;
     std::vector<Visible> opaque_;
     std::vector<Visible> transparent_;
     std::vector<ParticleVertex> particleVertices_;

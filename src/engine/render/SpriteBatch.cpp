@@ -201,10 +201,16 @@ void SpriteBatch::Flush() {
     lastQuads_ = static_cast<int>(vertices_.size() / 4);
     SetViewport(mapping_.DrawableViewport());
     glDisable(GL_SCISSOR_TEST);
-    glStencilMask(0xFF);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
     if (vertices_.empty()) return;
+    // Masks count up from a clear stencil. Clearing it alone rewrites every sample of the depth
+    // buffer it shares, so it is done only for a batch that has masks.
+    if (std::any_of(commands_.begin(), commands_.end(), [](const Command& command) {
+            return command.stencilLevel > 0 || command.stencil != Stencil::Content;
+        })) {
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
 
     if (!vertexArray_ || generation_ != GpuResource::Generation()) {
         glGenVertexArrays(1, &vertexArray_);
