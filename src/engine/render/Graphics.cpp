@@ -139,7 +139,9 @@ void Graphics::Render() {
         }
     }
     glClearColor(background.r, background.g, background.b, background.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // A sky behind all of the window sets every sample's colour.
+    const bool sky = coveringFirst_ && coveringFirst_->ClearFlags() == CameraClearFlags::Skybox;
+    glClear((sky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     for (Camera* base : order_) {
         DrawCamera(*base, false);
         Canvas(base);

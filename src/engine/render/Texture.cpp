@@ -157,8 +157,10 @@ std::uint32_t Texture::Name() const {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Filtered within the nearest mipmap level: blending two levels doubles the texels the
+        // rasteriser reads, and the step between levels does not show on this game's pictures.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        options_.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+                        options_.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, glRow, image_.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         block);
