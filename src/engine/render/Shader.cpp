@@ -197,26 +197,27 @@ void main() {
 }
 )";
 
+// The far plane's point under a pixel is linear in the pixel's position before its division by w,
+// so it is found at the corners and interpolated.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = corner;
+    vFar = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFar;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 direction = normalize(vFar.xyz / vFar.w - uCameraPosition);
     float up = direction.y;
     vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(up))
                            : mix(uSkyHorizon, uSkyBottom, sqrt(-up));
