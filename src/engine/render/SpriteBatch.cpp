@@ -75,9 +75,10 @@ void SpriteBatch::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4
                            const std::array<glm::vec2, 4>& uvs, Color color) {
     if (!drawing_) throw InvalidOperationException("SpriteBatch: drawing outside Begin and End");
     if (!texture) texture = Texture::White().get();
+    const std::uint32_t packed = Pack(color);
+    if (stencil_ == Stencil::Content && (packed >> 24) == 0) return;  // draws nothing
     float slot = 0;
     CommandFor(texture, slot).quadCount++;
-    const std::uint32_t packed = Pack(color);
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], slot, packed, uvs[i]});
 }
 
@@ -87,12 +88,25 @@ void SpriteBatch::DrawQuads(const Texture* texture, std::span<const SpriteVertex
         throw ArgumentException(
             fmt::format("SpriteBatch::DrawQuads: {} vertices is not whole quads", vertices.size()));
     }
-    if (vertices.empty()) return;
     if (!texture) texture = Texture::White().get();
-    float slot = 0;
-    CommandFor(texture, slot).quadCount += static_cast<int>(vertices.size() / 4);
-    for (const SpriteVertex& v : vertices) {
-        vertices_.push_back({v.position, slot, Pack(v.color), v.uv});
+    // A quad clear at all four corners blends to nothing, but the rasteriser would still shade
+    // every pixel of it: interfaces lay such quads over the screen to catch touches. A mask's
+    // shape marks the stencil whatever its colour.
+    const bool content = stencil_ == Stencil::Content;
+    for (std::size_t quad = 0; quad < vertices.size(); quad += 4) {
+        std::uint32_t packed[4];
+        std::uint32_t alpha = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            packed[i] = Pack(vertices[quad + i].color);
+            alpha |= packed[i] >> 24;
+        }
+        if (content && alpha == 0) continue;
+        float slot = 0;
+        CommandFor(texture, slot).quadCount++;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const SpriteVertex& v = vertices[quad + i];
+            vertices_.push_back({v.position, slot, packed[i], v.uv});
+        }
     }
 }
 

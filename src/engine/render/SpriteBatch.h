@@ -59,6 +59,8 @@ public:
                   const std::array<glm::vec2, 4>& uvs, Color color);
     // Quads with one texture, four corners each in the order above, colours per corner (for
     // gradients and text). A count that is not a multiple of four throws ArgumentException.
+    // Outside a mask's shape, a quad whose corners are all fully clear is left out (QuadCount
+    // does not count it): it would change no pixel.
     void DrawQuads(const Texture* texture, std::span<const SpriteVertex> vertices);
 
     void PushClipRect(const ScreenRect& screenRect);

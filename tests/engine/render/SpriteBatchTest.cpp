@@ -67,6 +67,22 @@ TEST_F(SpriteBatchTest, LaterQuadsDrawOverEarlierOnesInFewCalls) {
     EXPECT_TRUE(ColorNear(rig.At({450, 50}), {0.5f, 0, 0, 1}));
 }
 
+// A clear quad changes no pixel, so it costs no shading; one clear corner is not enough.
+TEST_F(SpriteBatchTest, QuadsClearAtEveryCornerAreLeftOut) {
+    const SpriteVertex fading[] = {{{0, 0}, {0, 0}, {0, 1, 0, 0}},
+                                   {{0, 1920}, {0, 1}, {0, 1, 0, 0}},
+                                   {{1080, 1920}, {1, 1}, {0, 1, 0, 1}},
+                                   {{1080, 0}, {1, 0}, {0, 1, 0, 0}}};
+    DrawCanvas([&](SpriteBatch& batch) {
+        batch.DrawRect({0, 0, 1080, 1920}, kRed);
+        batch.DrawRect({0, 0, 1080, 1920}, {0, 0, 1, 0});
+        batch.DrawQuads(nullptr, fading);
+    });
+    EXPECT_EQ(rig.graphics().Batch().QuadCount(), 2) << "the clear one is left out";
+    EXPECT_TRUE(ColorNear(rig.At({5, 5}), kRed));
+    EXPECT_TRUE(ColorNear(rig.At({1075, 1915}), kGreen)) << "the fading quad is drawn";
+}
+
 TEST_F(SpriteBatchTest, QuadsCarryAColourAtEachCorner) {
     const SpriteVertex gradient[] = {{{0, 0}, {0, 0}, kRed},
                                      {{0, 1920}, {0, 1}, kRed},
