@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "app/game/layout/CourseLayout.h"
 #include "app/game/layout/RailCarGenerator.h"
 #include "app/presenters/game/StageScenePresenter.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -138,6 +141,39 @@ TEST(RoadTest, EveryPieceOfAStageStaysWithinItsToleranceOfTheSolidRoad) {
     // Bends and drops are where rows are kept; most of a stage is straight enough to need few.
     EXPECT_LT(nearTriangles, (rows - 1) * 14 / 2);
     EXPECT_LE(farTriangles, nearTriangles);
+}
+
+// A box drawn for the course: all six faces, or without the one facing down, whatever its size
+// and centre; either way it keeps its size and place.
+TEST(RoadTest, ABottomlessBoxLeavesOutOnlyItsBottomFace) {
+    Testing::RaceRun race;
+    for (const bool bottomless : {false, true}) {
+        SCOPED_TRACE(bottomless);
+        const std::string name = bottomless ? "Test/Bottomless" : "Test/Box";
+        race.Content().Write(name + ".json", fmt::format(R"({{"name": "Box", "components": [
+            {{"type": "App::Game::BoxShape", "size": [3, 1, 2], "center": [0, 0.5, 0],
+              "bottomless": {}}}]}})",
+                                                         bottomless));
+        Engine::SceneObject& box = Engine::Instantiate(name);
+        const Engine::Mesh& mesh = *box.GetComponent<Engine::MeshRenderer>()->GetMesh();
+        EXPECT_EQ(mesh.TriangleCount(), bottomless ? 10 : 12);
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        int up = 0, down = 0;
+        for (std::size_t i = 0; i < mesh.Indices().size(); i += 3) {
+            const float y = mesh.Normals()[mesh.Indices()[i]].y;
+            up += y > 0.5f;
+            down += y < -0.5f;
+            for (std::size_t k = 0; k < 3; ++k) {
+                lo = glm::min(lo, mesh.Positions()[mesh.Indices()[i + k]]);
+                hi = glm::max(hi, mesh.Positions()[mesh.Indices()[i + k]]);
+            }
+        }
+        EXPECT_EQ(up, 2);
+        EXPECT_EQ(down, bottomless ? 0 : 2);
+        EXPECT_EQ(lo, glm::vec3(-1.5f, 0, -1));
+        EXPECT_EQ(hi, glm::vec3(1.5f, 1, 1));
+        Engine::SceneObject::DestroyImmediate(box);
+    }
 }
 
 }  // namespace

@@ -233,6 +233,17 @@ void RoadBuilder::DescribeFields(Engine::FieldVisitor& fields) {
 void BoxShape::Awake() {
     auto& renderer = Owner().AddComponent<Engine::MeshRenderer>();
     auto mesh = Engine::Mesh::Cube(size_);
+    if (bottomless_) {
+        // Only the faces whose normal does not point down.
+        const std::vector<glm::vec3>& normals = mesh->Normals();
+        std::vector<std::uint32_t> indices;
+        for (std::size_t i = 0; i + 2 < mesh->Indices().size(); i += 3) {
+            const std::uint32_t* triangle = &mesh->Indices()[i];
+            if (normals[triangle[0]].y < -0.5f) continue;
+            indices.insert(indices.end(), triangle, triangle + 3);
+        }
+        mesh->SetIndices(std::move(indices));
+    }
     if (center_ != glm::vec3(0)) {
         std::vector<glm::vec3> positions = mesh->Positions();
         for (glm::vec3& p : positions) p += center_;
@@ -248,6 +259,7 @@ void BoxShape::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("size", size_);
     fields.Field("center", center_);
     fields.Field("color", color_);
+    fields.Field("bottomless", bottomless_);
 }
 
 }  // namespace App::Game

@@ -94,6 +94,8 @@ private:
 };
 
 // A coloured box, drawn: course pieces that have no model of their own (panels, boards, lines).
+// "bottomless" leaves out its bottom face, for a box that no camera sees from below (a panel on
+// the field, a pier standing in the sea).
 class BoxShape final : public Engine::Component {
 public:
     void Awake() override;
@@ -103,6 +105,7 @@ private:
     glm::vec3 size_{1};
     glm::vec3 center_{0};
     Engine::Color color_ = Engine::Color::White();
+    bool bottomless_ = false;
 };
 
 }  // namespace App::Game
