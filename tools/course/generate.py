@@ -315,7 +315,7 @@ def panels():
             "components": [{"type": "BoxCollider", "size": [PANEL_SIZE, 1.0, PANEL_SIZE]},
                            {"type": "App::Game::PointPanel", "point": points, "panelType": t},
                            {"type": "App::Game::BoxShape", "size": [PANEL_SIZE, 1.0, PANEL_SIZE],
-                            "color": color}],
+                            "color": color, "bottomless": True}],
             # The points in digits on the top face, one model a value (tools/models), and from
             # where a digit is some two pixels wide, a block a digit.
             "children": [{"name": "Digits", "transform": {"localPosition": [0, 0.5, 0]},
@@ -439,7 +439,8 @@ def scenery(points, theme):
                         "transform": {"localPosition": centre,
                                       "localEulerAngles": [0, r(yaw % 360), 0]},
                         "components": [{"type": "App::Game::BoxShape",
-                                        "size": [3.0, r(height_above), 2.2], "color": "#D8D2C4"}]})
+                                        "size": [3.0, r(height_above), 2.2], "color": "#D8D2C4",
+                                        "bottomless": True}]})
         if i % 13 == 6:
             side = rng.choice([-1, 1])
             if theme == "Ocean":

@@ -88,11 +88,19 @@ class Part:
                 add(a[j], a[k], b[k], s, j)
                 add(a[j], b[k], b[j], s, j)
         first, last = rings[0], rings[-1]
-        c0, c1 = first.mean(axis=0), last.mean(axis=0)
-        for j in range(n):
-            k = (j + 1) % n
-            add(c0, first[k], first[j], 0, j)
-            add(c1, last[j], last[k], segments - 1, j)
+        for end, (cap, s) in enumerate(((first, 0), (last, segments - 1))):
+            color = colors[s]
+            # A cap of one colour is its ring cut into n - 2 triangles, two fewer than a fan
+            # from its centre; a cap of turns of colour (spokes) keeps the centre's fan.
+            uniform = not isinstance(color, list) or len(set(color)) == 1
+            pieces = ears(cap) if uniform else None
+            if pieces is None:
+                centre = cap.mean(axis=0)
+                pieces = [(centre, cap[(j + 1) % n], cap[j]) for j in range(n)]
+            for j, (a, b, c) in enumerate(pieces):
+                if end == 1:
+                    b, c = c, b
+                add(a, b, c, s, j)
         # The winding is consistent; the sign of the enclosed volume says whether it faces out.
         volume = sum(np.dot(a, np.cross(b, c)) for a, b, c, _, _ in faces)
         for a, b, c, color, group in faces:
@@ -108,6 +116,47 @@ class Part:
         group = self.groups["Paint" if paint else "Palette"]
         group.append((p00, p01, p11, color))
         group.append((p00, p11, p10, color))
+
+
+def ears(points):
+    """A planar ring cut into n - 2 triangles by clipping ears, each wound against the ring's
+    order as a fan from its centre would be; None for fewer than three points, or when no such
+    cut is free of triangles of no area (dropped, they would leave the cap's edges unmatched)."""
+    n = len(points)
+    if n < 3:
+        return None
+    centre = points.mean(axis=0)
+    normal = sum(np.cross(points[j] - centre, points[(j + 1) % n] - centre) for j in range(n))
+    if np.linalg.norm(normal) < 1e-9:
+        return None
+    normal /= np.linalg.norm(normal)
+
+    def turn(a, b, c):
+        return np.dot(np.cross(b - a, c - b), normal)
+
+    def inside(p, a, b, c):
+        return turn(a, b, p) >= 0 and turn(b, c, p) >= 0 and turn(c, a, p) >= 0
+
+    left = list(range(n))
+    pieces = []
+    while len(left) > 3:
+        for i in range(len(left)):
+            a, b, c = (points[left[i - 1]], points[left[i]], points[left[(i + 1) % len(left)]])
+            if turn(a, b, c) <= 1e-9:
+                continue
+            if any(inside(points[q], a, b, c) for q in left if q not in
+                   (left[i - 1], left[i], left[(i + 1) % len(left)])):
+                continue
+            pieces.append((a, c, b))
+            del left[i]
+            break
+        else:
+            return None
+    a, b, c = (points[q] for q in left)
+    if turn(a, b, c) <= 1e-9:
+        return None
+    pieces.append((a, c, b))
+    return pieces
 
 
 def ring(centre, u, w, points):
@@ -198,8 +247,9 @@ def wheel(radius, width, rim, far=False):
         return part
     sides = 10
     rings = []
-    for x, r in [(-h - 0.03, 0.42), (-h, 0.80), (-h + 0.07, 1.0), (h - 0.07, 1.0), (h, 0.80),
-                 (h + 0.03, 0.42)]:
+    # The hubs are low cones of spokes, a triangle a spoke.
+    for x, r in [(-h - 0.05, 0.0), (-h, 0.80), (-h + 0.07, 1.0), (h - 0.07, 1.0), (h, 0.80),
+                 (h + 0.05, 0.0)]:
         # Turned by an eighth of a turn, ten sides reach as far up and down as front and back.
         rings.append(ring(v(x, 0, 0), Y, Z, circle(sides, radius * r, math.pi / 4)))
     spokes = [rim, tuple(c * 0.55 for c in rim)]

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "app/game/layout/RaceLayers.h"
@@ -149,11 +150,34 @@ void RoadBuilder::Build() {
             quads.push_back(static_cast<std::uint32_t>(k));
         }
     }
-    // The mesh of the rows first, first + stride, ... and last.
-    const auto makeMesh = [&](int first, int last, int stride) {
-        std::vector<int> rows;
-        for (int s = first; s < last; s += stride) rows.push_back(s);
-        rows.push_back(last);
+    // Whether every row strictly between rows a and b lies within `tolerance` of the straight
+    // quads from a to b, column by column, with its normals as near to theirs as kNormalTolerance.
+    const auto straight = [&](int a, int b, float tolerance) {
+        for (int s = a + 1; s < b; ++s) {
+            const float t = static_cast<float>(s - a) / static_cast<float>(b - a);
+            for (int c = 0; c < kColumns; ++c) {
+                const auto at = [&](int row) {
+                    return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(c);
+                };
+                const glm::vec3 p = glm::mix(positions[at(a)], positions[at(b)], t);
+                const glm::vec3 n = glm::mix(normals[at(a)], normals[at(b)], t);
+                if (glm::distance(p, positions[at(s)]) > tolerance ||
+                    glm::distance(n, normals[at(s)]) > kNormalTolerance) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // The mesh of the rows first to last that it takes to keep each left-out row within
+    // `tolerance` of it: from each row kept, the farthest one that keeps those between within it.
+    const auto makeMesh = [&](int first, int last, float tolerance) {
+        std::vector<int> rows{first};
+        while (rows.back() < last) {
+            int next = rows.back() + 1;
+            while (next < last && straight(rows.back(), next + 1, tolerance)) ++next;
+            rows.push_back(next);
+        }
         std::vector<glm::vec3> meshPositions, meshNormals;
         std::vector<Engine::Color> meshColors;
         std::vector<std::uint32_t> indices;
@@ -187,8 +211,8 @@ void RoadBuilder::Build() {
         Engine::SceneObject& piece = Engine::SceneObject::Create("RoadMesh", &GetTransform());
         piece.SetLayer(RaceLayers::kRoad);
         auto& renderer = piece.AddComponent<Engine::MeshRenderer>();
-        renderer.SetMesh(makeMesh(first, last, 1));
-        renderer.SetFar(makeMesh(first, last, kFarStride), kFarDistance);
+        renderer.SetMesh(makeMesh(first, last, kNearTolerance));
+        renderer.SetFar(makeMesh(first, last, kFarTolerance), kFarDistance);
         renderer.SetMaterial(material);
     }
 
@@ -209,6 +233,17 @@ void RoadBuilder::DescribeFields(Engine::FieldVisitor& fields) {
 void BoxShape::Awake() {
     auto& renderer = Owner().AddComponent<Engine::MeshRenderer>();
     auto mesh = Engine::Mesh::Cube(size_);
+    if (bottomless_) {
+        // Only the faces whose normal does not point down.
+        const std::vector<glm::vec3>& normals = mesh->Normals();
+        std::vector<std::uint32_t> indices;
+        for (std::size_t i = 0; i + 2 < mesh->Indices().size(); i += 3) {
+            const std::uint32_t* triangle = &mesh->Indices()[i];
+            if (normals[triangle[0]].y < -0.5f) continue;
+            indices.insert(indices.end(), triangle, triangle + 3);
+        }
+        mesh->SetIndices(std::move(indices));
+    }
     if (center_ != glm::vec3(0)) {
         std::vector<glm::vec3> positions = mesh->Positions();
         for (glm::vec3& p : positions) p += center_;
@@ -224,6 +259,7 @@ void BoxShape::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("size", size_);
     fields.Field("center", center_);
     fields.Field("color", color_);
+    fields.Field("bottomless", bottomless_);
 }
 
 }  // namespace App::Game

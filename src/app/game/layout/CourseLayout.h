@@ -66,9 +66,14 @@ public:
     static constexpr float kSegmentLength = 2;
     // Segments a drawn piece of road holds at most.
     static constexpr int kChunkSegments = 12;
-    // Beyond kFarDistance a piece is drawn with one row of kFarStride segments: at that distance
-    // a 2-unit segment is a few pixels long.
-    static constexpr int kFarStride = 3;
+    // A piece leaves out the rows of vertices that lie within kNearTolerance of the straight
+    // quads between the rows it keeps (its normals within kNormalTolerance): a straight, even
+    // stretch is one row of quads. A centimetre is under a pixel where the camera sees the road
+    // nearest. Beyond kFarDistance, where a pixel is some 18 centimetres, a piece is drawn within
+    // kFarTolerance.
+    static constexpr float kNearTolerance = 0.01f;
+    static constexpr float kFarTolerance = 0.1f;
+    static constexpr float kNormalTolerance = 0.01f;
     static constexpr float kFarDistance = 150;
     static constexpr float kLeftEdge = -5.5f;
     static constexpr float kRightEdge = 2.5f;
@@ -89,6 +94,8 @@ private:
 };
 
 // A coloured box, drawn: course pieces that have no model of their own (panels, boards, lines).
+// "bottomless" leaves out its bottom face, for a box that no camera sees from below (a panel on
+// the field, a pier standing in the sea).
 class BoxShape final : public Engine::Component {
 public:
     void Awake() override;
@@ -98,6 +105,7 @@ private:
     glm::vec3 size_{1};
     glm::vec3 center_{0};
     Engine::Color color_ = Engine::Color::White();
+    bool bottomless_ = false;
 };
 
 }  // namespace App::Game
