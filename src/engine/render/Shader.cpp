@@ -227,50 +227,29 @@ void main() {
 
 constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec2 aPosition;
-layout(location = 1) in float aTexture;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uProjection;
 out vec4 vColor;
 out vec2 vUv;
-flat out int vTexture;
 void main() {
     vColor = aColor;
     vUv = aUv;
-    vTexture = int(aTexture + 0.5);
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
 
-// Samplers in an array can only be indexed by constants in GLSL ES 3.00, hence the chain. The
-// rasteriser runs every branch of it in every pixel, so a draw uses the program with as many
-// samplers as it binds textures.
-std::string SpriteFragment(int textures) {
-    std::string lookups;
-    for (int i = 0; i + 1 < textures; ++i) {
-        lookups += fmt::format("    {}if (vTexture == {}) texel = texture(uTextures[{}], vUv);\n",
-                               i == 0 ? "" : "else ", i, i);
-    }
-    lookups += fmt::format("    {}texel = texture(uTextures[{}], vUv);\n",
-                           textures == 1 ? "" : "else ", textures - 1);
-    return fmt::format(R"(
+constexpr const char* kSpriteFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
-flat in int vTexture;
-uniform sampler2D uTextures[{}];
+uniform sampler2D uTexture;
 uniform float uAlphaCutoff;
 out vec4 fragColor;
-void main() {{
-    vec4 texel;
-{}    fragColor = vColor * texel;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
     if (fragColor.a < uAlphaCutoff) discard;
-}}
-)",
-                       textures, lookups);
 }
-
-constexpr std::string_view kSpriteNames[] = {"Sprite1", "Sprite2", "Sprite3", "Sprite4",
-                                             "Sprite5", "Sprite6", "Sprite7"};
+)";
 
 struct Builtin {
     std::string_view name;
@@ -290,12 +269,8 @@ std::vector<Builtin> MakeBuiltins() {
         {"Particles", kMeshVertex, kTextured + surface + kUnlitFragment},
         {"Water", kMeshVertex, std::string(kFog) + kWaterFragment},
         {"Sky", kSkyVertex, kSkyFragment},
-        {"Sprite", kSpriteVertex, SpriteFragment(Shader::kMaxSpriteTextures)},
+        {"Sprite", kSpriteVertex, kSpriteFragment},
     };
-    for (int textures = 1; textures < Shader::kMaxSpriteTextures; ++textures) {
-        builtins.push_back(
-            {kSpriteNames[textures - 1], kSpriteVertex, SpriteFragment(textures)});
-    }
     return builtins;
 }
 
@@ -365,20 +340,6 @@ Shader& Shader::Untextured() {
         untextured_ = Find(name_ + " untextured");
     }
     return untextured_ ? *untextured_ : *this;
-}
-
-Shader& Shader::Sprite(int textures) {
-    if (textures < 1 || textures > kMaxSpriteTextures) {
-        throw ArgumentOutOfRangeException(
-            fmt::format("Shader::Sprite: {} textures, not 1 to {}", textures, kMaxSpriteTextures));
-    }
-    static const std::array<std::shared_ptr<Shader>, kMaxSpriteTextures> programs = [] {
-        std::array<std::shared_ptr<Shader>, kMaxSpriteTextures> found;
-        for (int i = 1; i < kMaxSpriteTextures; ++i) found[i - 1] = Find(kSpriteNames[i - 1]);
-        found[kMaxSpriteTextures - 1] = Find("Sprite");
-        return found;
-    }();
-    return *programs[static_cast<std::size_t>(textures - 1)];
 }
 
 void Shader::Compile() {

@@ -30,15 +30,9 @@ public:
     // fog), "Particles" (unlit, vertex colour), "Water" (an animated surface for blending; its
     // properties are described with its source). The same object for a name each time; nullptr for
     // a name not among them.
-    // Each also has "NAME untextured" for Lit and Unlit (no texture lookup: Untextured()), and
-    // "Sprite1" to "Sprite7" besides "Sprite" (eight) for the sprite batch (Sprite()).
+    // Lit and Unlit also come as "Lit untextured" and "Unlit untextured" (Untextured()).
     static std::shared_ptr<Shader> Find(std::string_view name);
 
-    // The most textures a sprite draw samples.
-    static constexpr int kMaxSpriteTextures = 8;
-    // The sprite program that reads `textures` of its samplers, 1 to kMaxSpriteTextures; throws
-    // ArgumentOutOfRangeException otherwise.
-    static Shader& Sprite(int textures);
     // This shader without its main texture's lookup, for a material without a texture; itself
     // when it has no such variant.
     Shader& Untextured();

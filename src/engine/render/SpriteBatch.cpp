@@ -77,9 +77,8 @@ void SpriteBatch::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4
     if (!texture) texture = Texture::White().get();
     const std::uint32_t packed = Pack(color);
     if (stencil_ == Stencil::Content && (packed >> 24) == 0) return;  // draws nothing
-    float slot = 0;
-    CommandFor(texture, slot).quadCount++;
-    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], slot, packed, uvs[i]});
+    CommandFor(texture).quadCount++;
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], packed, uvs[i]});
 }
 
 void SpriteBatch::DrawQuads(const Texture* texture, std::span<const SpriteVertex> vertices) {
@@ -101,43 +100,30 @@ void SpriteBatch::DrawQuads(const Texture* texture, std::span<const SpriteVertex
             alpha |= packed[i] >> 24;
         }
         if (content && alpha == 0) continue;
-        float slot = 0;
-        CommandFor(texture, slot).quadCount++;
+        CommandFor(texture).quadCount++;
         for (std::size_t i = 0; i < 4; ++i) {
             const SpriteVertex& v = vertices[quad + i];
-            vertices_.push_back({v.position, slot, packed[i], v.uv});
+            vertices_.push_back({v.position, packed[i], v.uv});
         }
     }
 }
 
-SpriteBatch::Command& SpriteBatch::CommandFor(const Texture* texture, float& slot) {
+SpriteBatch::Command& SpriteBatch::CommandFor(const Texture* texture) {
     const int clip = clipStack_.empty() ? -1 : clipStack_.back();
     if (!commands_.empty()) {
         Command& last = commands_.back();
-        if (last.clipIndex == clip && last.stencilLevel == stencilLevel_ &&
-            last.stencil == stencil_) {
-            for (int i = 0; i < last.textureCount; ++i) {
-                if (last.textures[i] == texture) {
-                    slot = static_cast<float>(i);
-                    return last;
-                }
-            }
-            if (last.textureCount < kTexturesPerCall) {
-                slot = static_cast<float>(last.textureCount);
-                last.textures[last.textureCount++] = texture;
-                return last;
-            }
+        if (last.texture == texture && last.clipIndex == clip &&
+            last.stencilLevel == stencilLevel_ && last.stencil == stencil_) {
+            return last;
         }
     }
     Command command;
     command.firstQuad = static_cast<int>(vertices_.size() / 4);
-    command.textures[0] = texture;
-    command.textureCount = 1;
+    command.texture = texture;
     command.clipIndex = clip;
     command.stencilLevel = stencilLevel_;
     command.stencil = stencil_;
     commands_.push_back(command);
-    slot = 0;
     return commands_.back();
 }
 
@@ -186,17 +172,12 @@ void SpriteBatch::PopMask() {
         const Texture* texture = nullptr;
         for (const Command& command : commands_) {
             if (quad >= command.firstQuad && quad < command.firstQuad + command.quadCount) {
-                texture = command.textures[static_cast<std::size_t>(vertices_[first].texture)];
+                texture = command.texture;
                 break;
             }
         }
-        float slot = 0;
-        CommandFor(texture, slot).quadCount++;
-        for (int i = 0; i < 4; ++i) {
-            Vertex copy = vertices_[first + i];
-            copy.texture = slot;
-            vertices_.push_back(copy);
-        }
+        CommandFor(texture).quadCount++;
+        for (int i = 0; i < 4; ++i) vertices_.push_back(vertices_[first + i]);
     }
     stencil_ = Stencil::Content;
     --stencilLevel_;
@@ -233,10 +214,11 @@ void SpriteBatch::Flush() {
         glBindVertexArray(vertexArray_);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         EnableAttribute(0, 2, false, sizeof(Vertex), offsetof(Vertex, position));
-        EnableAttribute(1, 1, false, sizeof(Vertex), offsetof(Vertex, texture));
         EnableAttribute(2, 4, true, sizeof(Vertex), offsetof(Vertex, color));
         EnableAttribute(3, 2, false, sizeof(Vertex), offsetof(Vertex, uv));
     }
+    Shader& shader = *Shader::Find("Sprite");
+    glUseProgram(shader.Program());
     glBindVertexArray(vertexArray_);
     indices_.Bind(lastQuads_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -252,8 +234,10 @@ void SpriteBatch::Flush() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    static const GLint units[kTexturesPerCall] = {0, 1, 2, 3, 4, 5, 6, 7};
-    Shader* current = nullptr;
+    glUniform1i(shader.Uniform("uTexture"), 0);
+    glUniformMatrix4fv(shader.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    const int cutoff = shader.Uniform("uAlphaCutoff");
+    glActiveTexture(GL_TEXTURE0);
     for (const Command& command : commands_) {
         if (command.clipIndex >= 0) {
             SetScissor(clips_[static_cast<std::size_t>(command.clipIndex)]);
@@ -273,21 +257,9 @@ void SpriteBatch::Flush() {
                                                                   : GL_KEEP;
             glStencilOp(GL_KEEP, GL_KEEP, op);
         }
-        // A draw reads only as many samplers as it binds textures.
-        Shader& shader = Shader::Sprite(command.textureCount);
-        if (&shader != current) {
-            current = &shader;
-            glUseProgram(shader.Program());
-            glUniform1iv(shader.Uniform("uTextures"), command.textureCount, units);
-            glUniformMatrix4fv(shader.Uniform("uProjection"), 1, GL_FALSE,
-                               glm::value_ptr(projection));
-        }
         glColorMask(!marking, !marking, !marking, !marking);
-        glUniform1f(shader.Uniform("uAlphaCutoff"), marking ? 0.5f : 0.0f);
-        for (int i = command.textureCount - 1; i >= 0; --i) {
-            glActiveTexture(GL_TEXTURE0 + i);
-            glBindTexture(GL_TEXTURE_2D, command.textures[i]->Name());
-        }
+        glUniform1f(cutoff, marking ? 0.5f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, command.texture->Name());
         glDrawElements(GL_TRIANGLES, command.quadCount * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(command.firstQuad) *
                                                      6 * sizeof(std::uint32_t)));
@@ -296,7 +268,6 @@ void SpriteBatch::Flush() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
 

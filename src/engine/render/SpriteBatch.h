@@ -10,7 +10,6 @@
 #include "engine/core/Color.h"
 #include "engine/render/QuadIndexBuffer.h"
 #include "engine/render/ScreenMapping.h"
-#include "engine/render/Shader.h"
 #include "engine/scene/Screen.h"
 
 namespace Engine {
@@ -27,8 +26,7 @@ struct SpriteVertex {
 // The 2D drawer of the interface and of text: textured, coloured quads in screen pixels (origin
 // bottom left), drawn in the order they are given, later over earlier, with no depth test.
 // Quads collect between Begin() and End() and go out in as few draw calls as the state allows:
-// up to eight textures share a call, and a call ends only where the clipping changes. Textures
-// must stay alive until End().
+// a call ends where the texture or the clipping changes. Textures must stay alive until End().
 //
 // Clipping: PushClipRect narrows drawing to a rectangle (nested rectangles intersect). Masks clip
 // to any shape: quads between BeginMask() and EndMask() draw nothing but mark where the content
@@ -74,19 +72,18 @@ public:
     int QuadCount() const { return lastQuads_; }
 
 private:
-    static constexpr int kTexturesPerCall = Shader::kMaxSpriteTextures;
     enum class Stencil : std::uint8_t { Content, Write, Erase };
     struct Vertex {
         glm::vec2 position;
-        float texture;
         std::uint32_t color;
         glm::vec2 uv;
     };
+    // One texture a call: a shader that picks among several runs every lookup in every pixel
+    // on the software rasteriser, which costs far more than the calls saved.
     struct Command {
         int firstQuad = 0;
         int quadCount = 0;
-        std::array<const Texture*, kTexturesPerCall> textures{};
-        int textureCount = 0;
+        const Texture* texture = nullptr;
         int clipIndex = -1;  // into clips_, -1 for none
         int stencilLevel = 0;
         Stencil stencil = Stencil::Content;
@@ -96,7 +93,7 @@ private:
         int quadEnd = -1;  // -1 while the mask is being drawn
     };
 
-    Command& CommandFor(const Texture* texture, float& slot);
+    Command& CommandFor(const Texture* texture);
     void Flush();
 
     bool drawing_ = false;

@@ -33,6 +33,27 @@ void TwoThousandQuadsOverFourTextures(benchmark::State& state) {
 }
 BENCHMARK(TwoThousandQuadsOverFourTextures)->Unit(benchmark::kMillisecond);
 
+// Screens of blended interface in one batch that also holds five small pictures of their own:
+// what a pixel of a sprite costs with the textures a call binds.
+void ThreeScreensOfInterfaceAmongSixTextures(benchmark::State& state) {
+    Testing::RenderRig rig(540, 960);
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (int i = 0; i < 6; ++i) {
+        const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(40 * i), 128, 200, 200};
+        textures.push_back(Texture::FromPixels(1, 1, pixel));
+    }
+    rig.graphics().SetCanvasHook([&](Camera* camera, SpriteBatch& batch) {
+        if (camera) return;
+        for (int i = 1; i < 6; ++i) {
+            batch.DrawTexture(textures[i].get(), {static_cast<float>(i) * 10, 0, 8, 8});
+        }
+        for (int i = 0; i < 3; ++i) batch.DrawTexture(textures[0].get(), {0, 0, 1080, 1920});
+    });
+    Testing::MeasureDrawnFrames(state, rig);
+    state.counters["batchCalls"] = rig.graphics().Batch().DrawCalls();
+}
+BENCHMARK(ThreeScreensOfInterfaceAmongSixTextures)->Unit(benchmark::kMillisecond);
+
 void FourHundredLitCubesUnderASky(benchmark::State& state) {
     Testing::RenderRig rig(540, 960);
     SceneObject::Create("Camera").AddComponent<Camera>();
