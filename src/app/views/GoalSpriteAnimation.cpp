@@ -12,7 +12,12 @@
 namespace App::Views {
 
 void GoalSpriteAnimation::Awake() {
-    SpriteImage();
+    // The picture is read with the stage, under its cover, rather than in the race's frame that
+    // first shows it at the goal.
+    Engine::UiImage* image = SpriteImage();
+    if (image && image->sprite.HasAddress() && image->atlas.empty() && !image->sprite.Loaded()) {
+        image->sprite.Get();
+    }
 }
 
 Engine::UiImage* GoalSpriteAnimation::SpriteImage() {
