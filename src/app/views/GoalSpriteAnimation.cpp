@@ -12,8 +12,10 @@
 namespace App::Views {
 
 void GoalSpriteAnimation::Awake() {
-    // The picture is read with the stage, under its cover, rather than in the race's frame that
-    // first shows it at the goal.
+    SpriteImage();
+}
+
+void GoalSpriteAnimation::PreparePicture() {
     Engine::UiImage* image = SpriteImage();
     if (image && image->sprite.HasAddress() && image->atlas.empty() && !image->sprite.Loaded()) {
         image->sprite.Get();

@@ -374,6 +374,8 @@ void Preferences::Changed() {
 const std::string& Preferences::Serialise() {
     std::string& out = serialised_;
     out.clear();
+    // Room for a store that grows by a key or two (a record set at the goal) without growing it.
+    if (out.capacity() < 4096) out.reserve(4096);
     out += "{\"floats\":{";
     bool first = true;
     for (const auto& [key, value] : floats_) {
