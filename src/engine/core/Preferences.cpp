@@ -23,6 +23,8 @@
 namespace Engine {
 namespace {
 
+constexpr std::size_t kSerialisedRoom = 4096;
+
 using nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -236,6 +238,8 @@ Preferences::Preferences(fs::path folder, std::unique_ptr<PreferenceFiles> files
       files_(std::move(files)) {
     if (!files_) throw ArgumentNullException("Preferences needs its file operations.");
     Load();
+    // The saves' buffer, made with the store: the first save of a run may come at a race's goal.
+    serialised_.reserve(kSerialisedRoom);
 }
 
 Preferences::~Preferences() = default;
@@ -375,7 +379,7 @@ const std::string& Preferences::Serialise() {
     std::string& out = serialised_;
     out.clear();
     // Room for a store that grows by a key or two (a record set at the goal) without growing it.
-    if (out.capacity() < 4096) out.reserve(4096);
+    if (out.capacity() < kSerialisedRoom) out.reserve(kSerialisedRoom);
     out += "{\"floats\":{";
     bool first = true;
     for (const auto& [key, value] : floats_) {

@@ -166,24 +166,28 @@ TEST_F(PreferencesTest, EveryValueAndKeyReadsBackExactlyAfterSave) {
     EXPECT_TRUE(warnings.empty());
 }
 
-// The game saves at a race's goal: once a save has been written, saving new values of the same
-// keys allocates nothing.
+// The game saves at a race's goal, which may be the run's first save: saving values of keys the
+// store holds allocates nothing, the first save included.
 TEST_F(PreferencesTest, SavingNewValuesOfKnownKeysAllocatesNothing) {
-    auto prefs = Open();
-    const auto set = [&](int round) {
-        prefs->SetInt("BestRecord_Stage_001", 1000 + round);
-        prefs->SetFloat("SoundEffectVolume", 0.5f + 0.1f * static_cast<float>(round));
-        prefs->SetString("LastPlayedStageName", round % 2 ? "Seaside Course" : "Sky Highway");
+    const auto set = [](Preferences& prefs, int round) {
+        prefs.SetInt("BestRecord_Stage_001", 1000 + round);
+        prefs.SetFloat("SoundEffectVolume", 0.5f + 0.1f * static_cast<float>(round));
+        prefs.SetString("LastPlayedStageName", round % 2 ? "Seaside Course" : "Sky Highway");
     };
-    set(0);
-    ASSERT_TRUE(prefs->Save());
-    for (int round = 1; round <= 2; ++round) {
-        set(round);
-        EXPECT_EQ(Testing::AllocationsDuring([&] { EXPECT_TRUE(prefs->Save()); }), 0u);
+    {
+        auto earlier = Open();
+        set(*earlier, 0);
+        ASSERT_TRUE(earlier->Save());
+    }
+    auto prefs = Open();
+    for (int round = 1; round <= 3; ++round) {
+        set(*prefs, round);
+        EXPECT_EQ(Testing::AllocationsDuring([&] { EXPECT_TRUE(prefs->Save()); }), 0u)
+            << "round " << round;
     }
     const auto document = nlohmann::json::parse(folder.Read("prefs.json"));
-    EXPECT_EQ(document["ints"]["BestRecord_Stage_001"], 1002);
-    EXPECT_EQ(document["strings"]["LastPlayedStageName"], "Sky Highway");
+    EXPECT_EQ(document["ints"]["BestRecord_Stage_001"], 1003);
+    EXPECT_EQ(document["strings"]["LastPlayedStageName"], "Seaside Course");
 }
 
 TEST_F(PreferencesTest, AKeyHoldsOneValueAndDeletionsPersist) {
