@@ -64,24 +64,24 @@ void DesktopAdSdk::ShowBanner(const std::string& unit) {
     if (bannerShown_) return;
     bannerShown_ = true;
     placeholders_.ShowBanner(unit);
+    bannerImpression_ = AdInfo{unit, std::string(kNetwork), "default", kImpressionRevenue};
     const int showing = ++bannerShowing_;
     Later(
-        [this, unit, showing] {
+        [this, showing] {
             if (!bannerShown_ || showing != bannerShowing_) return;
-            Raise(callbacks_.banner.revenuePaid,
-                  AdInfo{unit, std::string(kNetwork), "default", kImpressionRevenue});
+            Raise(callbacks_.banner.revenuePaid, bannerImpression_);
         },
         1);
-    RefreshBanner(unit, showing);
+    RefreshBanner(showing);
 }
-void DesktopAdSdk::RefreshBanner(const std::string& unit, int showing) {
+// Every 30 s of a steady race: nothing here allocates, the unit and the impression being kept.
+void DesktopAdSdk::RefreshBanner(int showing) {
     Later(
-        [this, unit, showing] {
+        [this, showing] {
             if (!bannerShown_ || showing != bannerShowing_) return;  // hidden since
-            Raise(callbacks_.banner.loaded, unit);
-            Raise(callbacks_.banner.revenuePaid,
-                  AdInfo{unit, std::string(kNetwork), "default", kImpressionRevenue});
-            RefreshBanner(unit, showing);
+            Raise(callbacks_.banner.loaded, bannerImpression_.adUnitIdentifier);
+            Raise(callbacks_.banner.revenuePaid, bannerImpression_);
+            RefreshBanner(showing);
         },
         FramesOf(kBannerRefreshSeconds));
 }

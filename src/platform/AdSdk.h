@@ -94,7 +94,7 @@ private:
     void Show(AdSdkCallbacks::Unit& callbacks, const std::string& unit,
               const std::string& placement, bool& ready, bool rewarded);
     // The next automatic refresh of the banner shown as the `showing`th time.
-    void RefreshBanner(const std::string& unit, int showing);
+    void RefreshBanner(int showing);
 
     AdSdkCallbacks callbacks_;
     AdPlaceholders placeholders_;
@@ -103,6 +103,8 @@ private:
     bool rewardedReady_ = false;
     bool bannerShown_ = false;
     int bannerShowing_ = 0;  // counts the shows; a refresh of an earlier one is dropped
+    // The shown banner's unit and what each of its impressions pays, kept for its refreshes.
+    AdInfo bannerImpression_;
 };
 
 }  // namespace Platform

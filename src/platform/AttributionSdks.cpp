@@ -56,7 +56,8 @@ void DesktopAdjustSdk::TrackEvent(const std::string& eventToken) {
     RunServiceLog().Write(kAdjust, "trackEvent", {ServiceLog::Secret(eventToken)});
 }
 void DesktopAdjustSdk::TrackAdRevenue(const AdjustAdRevenue& revenue) {
-    std::string parameters;
+    std::string& parameters = parameters_;
+    parameters.clear();
     for (const auto& [key, value] : revenue.callbackParameters) {
         if (!parameters.empty()) parameters += "&";
         parameters.append(key).append("=").append(value);

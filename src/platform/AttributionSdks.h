@@ -73,6 +73,9 @@ public:
     void Start(const AdjustConfig& config) override;
     void TrackEvent(const std::string& eventToken) override;
     void TrackAdRevenue(const AdjustAdRevenue& revenue) override;
+
+private:
+    std::string parameters_;  // the callback parameters' text, rewritten for each revenue
 };
 
 }  // namespace Platform

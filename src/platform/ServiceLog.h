@@ -24,9 +24,13 @@ public:
     static constexpr std::string_view kFileName = "services.jsonl";
     static constexpr std::string_view kRedacted = "<redacted>";
 
-    // One argument of a call: nothing, a truth value, a number or a text.
+    // One argument of a call: nothing, a truth value, a number or a text. An argument lives
+    // only as long as the call that writes it, so a text the caller holds is looked at where it
+    // is rather than copied (a revenue report comes in the middle of play); a text made for the
+    // call is kept in the argument.
     struct Arg {
-        using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string>;
+        using Value =
+            std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, std::string_view>;
 
         Arg(std::nullptr_t) : value(nullptr) {}
         Arg(bool b) : value(b) {}
@@ -34,9 +38,10 @@ public:
             requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
         Arg(T number) : value(static_cast<std::int64_t>(number)) {}
         Arg(double number) : value(number) {}
-        Arg(const char* text) : value(std::string(text)) {}
-        Arg(std::string_view text) : value(std::string(text)) {}
-        Arg(std::string text) : value(std::move(text)) {}
+        Arg(const char* text) : value(std::string_view(text)) {}
+        Arg(std::string_view text) : value(text) {}
+        Arg(const std::string& text) : value(std::string_view(text)) {}
+        Arg(std::string&& text) : value(std::move(text)) {}
 
         Value value;
         bool secret = false;

@@ -15,6 +15,13 @@ void GoalSpriteAnimation::Awake() {
     SpriteImage();
 }
 
+void GoalSpriteAnimation::PreparePicture() {
+    Engine::UiImage* image = SpriteImage();
+    if (image && image->sprite.HasAddress() && image->atlas.empty() && !image->sprite.Loaded()) {
+        image->sprite.Get();
+    }
+}
+
 Engine::UiImage* GoalSpriteAnimation::SpriteImage() {
     // Its own object's image unless the scene names another; the object may start hidden, so
     // this is looked up again on use.

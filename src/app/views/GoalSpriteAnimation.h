@@ -24,6 +24,9 @@ public:
     void InitializeScaleAndOpacity();
     // Scale and colour together over fadeDuration.
     Engine::Task<> AnimateScaleAndOpacity(glm::vec3 targetScale, Engine::Color targetColor);
+    // Reads the sprite's picture now, while the stage loads under its cover, rather than in the
+    // race frame that first shows it (the object starts hidden, so its own Awake comes late).
+    void PreparePicture();
     void SetSpriteActive(bool active);
 
 private:

@@ -5,7 +5,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/async/FramePool.h"
 #include "engine/async/TaskState.h"
+#include "engine/core/NodeAllocator.h"
 
 namespace Engine {
 
@@ -26,7 +28,12 @@ void UnregisterFrame(FrameNode& node);
 template <class T>
 class PromiseBase {
 public:
-    PromiseBase() : state_(std::make_shared<TaskState<T>>()) {}
+    PromiseBase() : state_(MakeNode<TaskState<T>>()) {}
+
+    // Frames and states come from kept lists of free blocks: a task started again and again
+    // allocates nothing once the lists have grown to the number alive at once.
+    static void* operator new(std::size_t size) { return AllocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
 
     // Tasks start at once and run to their first wait.
     std::suspend_never initial_suspend() noexcept { return {}; }

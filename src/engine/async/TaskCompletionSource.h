@@ -11,7 +11,7 @@ namespace Engine {
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+    TaskCompletionSource() : state_(detail::MakeNode<detail::TaskState<T>>()) {}
 
     Task<T> GetTask() const { return Task<T>(state_); }
 

@@ -1,5 +1,7 @@
 #include "engine/async/TaskState.h"
 
+#include <utility>
+
 #include "engine/async/AsyncContext.h"
 
 namespace Engine::detail {
@@ -11,6 +13,10 @@ TaskStateBase::~TaskStateBase() {
 void TaskStateBase::OnCompleted(std::coroutine_handle<> continuation) {
     if (IsCompleted()) {
         continuation.resume();
+        return;
+    }
+    if (!continuation_) {
+        continuation_ = continuation;
         return;
     }
     continuations_.push_back(continuation);
@@ -47,10 +53,12 @@ bool TaskStateBase::TrySetCanceled(std::exception_ptr error) {
 void TaskStateBase::Complete(TaskStatus status, std::exception_ptr error) {
     status_ = status;
     error_ = std::move(error);
+    const std::coroutine_handle<> first = std::exchange(continuation_, nullptr);
     auto continuations = std::move(continuations_);
     auto callbacks = std::move(callbacks_);
     if (ResumptionBlocked()) return;
     for (auto& callback : callbacks) callback();
+    if (first) first.resume();
     for (auto continuation : continuations) continuation.resume();
 }
 

@@ -43,6 +43,8 @@ private:
     TaskStatus status_ = TaskStatus::Pending;
     std::exception_ptr error_;
     bool observed_ = false;
+    // The first awaiter, held in place (nearly every task has one at most); any more after it.
+    std::coroutine_handle<> continuation_;
     std::vector<std::coroutine_handle<>> continuations_;
     std::vector<std::function<void()>> callbacks_;
 };

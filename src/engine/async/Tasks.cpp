@@ -6,40 +6,49 @@
 namespace Engine {
 namespace {
 
-// Suspends until `ready` holds or `token` is cancelled, checking once a frame at `phase`.
+// Suspends until `ready` holds or `token` is cancelled, checking once a frame at `phase`. The
+// awaiter stays in its coroutine's frame while it waits, so the scheduler's step only points at
+// it (a step that small is held without allocating).
 struct PollAwaiter {
+    PollAwaiter(Phase phase, std::function<bool()> ready, CancellationToken token)
+        : phase(phase), ready(std::move(ready)), token(std::move(token)) {}
+
     Phase phase;
     std::function<bool()> ready;
     CancellationToken token;
-    std::shared_ptr<std::exception_ptr> failure = std::make_shared<std::exception_ptr>();
+    std::coroutine_handle<> awaiting;
+    std::exception_ptr failure;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting) {
-        Runtime::Current().Scheduler().AddStep(phase, [awaiting, ready = std::move(ready),
-                                                       token = token, failure = failure]() mutable {
-            if (!token.IsCancellationRequested()) {
-                bool done = false;
-                try {
-                    done = ready();
-                } catch (...) {
-                    // The condition's failure ends the wait with it, below.
-                    *failure = std::current_exception();
-                    done = true;
-                }
-                if (!done) return true;
-            }
-            awaiting.resume();
-            return false;
-        });
+    void await_suspend(std::coroutine_handle<> frame) {
+        awaiting = frame;
+        Runtime::Current().Scheduler().AddStep(phase, [self = this] { return self->Check(); });
     }
     void await_resume() const {
-        if (*failure) std::rethrow_exception(*failure);
+        if (failure) std::rethrow_exception(failure);
         token.ThrowIfCancellationRequested();
+    }
+
+    // Once a frame: false, after resuming the coroutine, once the wait is over.
+    bool Check() {
+        if (!token.IsCancellationRequested()) {
+            bool done = false;
+            try {
+                done = ready();
+            } catch (...) {
+                // The condition's failure ends the wait with it, in await_resume.
+                failure = std::current_exception();
+                done = true;
+            }
+            if (!done) return true;
+        }
+        awaiting.resume();
+        return false;
     }
 };
 
 Task<> Poll(Phase phase, std::function<bool()> ready, CancellationToken token) {
-    co_await PollAwaiter{phase, std::move(ready), token};
+    co_await PollAwaiter(phase, std::move(ready), std::move(token));
 }
 
 const Time& FrameTime() {
@@ -90,9 +99,10 @@ Task<> NextFrame(Phase phase, CancellationToken token) {
 }
 
 Task<> DelayFrame(int frames, Phase phase, CancellationToken token) {
-    auto left = std::make_shared<int>(frames < 1 ? 1 : frames);
+    // The count lives in the condition, which the wait keeps and calls in place.
     return Poll(
-        phase, [left] { return --*left <= 0; }, std::move(token));
+        phase, [left = frames < 1 ? 1 : frames]() mutable { return --left <= 0; },
+        std::move(token));
 }
 
 Task<> Delay(double seconds, bool ignoreTimeScale, Phase phase, CancellationToken token) {

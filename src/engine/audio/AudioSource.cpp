@@ -102,6 +102,15 @@ void AudioSource::UnPause() {
     ForEachVoice([](AudioVoice& voice, float) { voice.SetPaused(false); });
 }
 
+void AudioSource::PrepareVoices(int oneShots) {
+    MainVoice();
+    oneShots_.reserve(static_cast<std::size_t>(std::max(oneShots, 0)));
+    while (static_cast<int>(oneShots_.size()) < oneShots) {
+        oneShots_.push_back({std::make_unique<AudioVoice>(AudioDevice::Current()), 1.0f});
+        oneShots_.back().voice->SetGroup(group_);
+    }
+}
+
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip) return;
     if (!IsActiveAndEnabled()) {

@@ -45,6 +45,9 @@ public:
     // Holds the clip and the one-shots where they are; UnPause goes on from there.
     void Pause();
     void UnPause();
+    // Makes the source's voice and those of `oneShots` overlapping one-shots now, as a stage
+    // loads, rather than at their first play in the middle of it.
+    void PrepareVoices(int oneShots = 0);
     // Plays `clip` once over whatever plays, at Volume() times `volumeScale`. Any number may
     // overlap; each ends by itself.
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);

@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string_view>
+#include <utility>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Exception.h"
@@ -17,6 +22,8 @@
 
 namespace Engine {
 namespace {
+
+constexpr std::size_t kSerialisedRoom = 4096;
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -133,10 +140,43 @@ void RequireText(std::string_view text, const char* what) {
     }
 }
 
-json FloatToJson(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    return static_cast<double>(value);
+// A key or a text as the JSON library writes it: quotes, backslashes and control characters
+// escaped, everything else as it is.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<int>(c));
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+// A number as the JSON library writes a double (the shortest text that reads back the same),
+// or the name of a value JSON has no number for.
+void AppendJsonFloat(std::string& out, float value) {
+    if (std::isnan(value)) {
+        out += "\"NaN\"";
+    } else if (std::isinf(value)) {
+        out += value < 0 ? "\"-Infinity\"" : "\"Infinity\"";
+    } else {
+        std::array<char, 64> digits;
+        const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(),
+                                                     static_cast<double>(value));
+        out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    }
 }
 
 bool FloatFromJson(const json& value, float& out) {
@@ -198,6 +238,8 @@ Preferences::Preferences(fs::path folder, std::unique_ptr<PreferenceFiles> files
       files_(std::move(files)) {
     if (!files_) throw ArgumentNullException("Preferences needs its file operations.");
     Load();
+    // The saves' buffer, made with the store: the first save of a run may come at a race's goal.
+    serialised_.reserve(kSerialisedRoom);
 }
 
 Preferences::~Preferences() = default;
@@ -330,13 +372,40 @@ void Preferences::Changed() {
     dirty_ = true;
 }
 
-std::string Preferences::Serialise() const {
-    json document = {
-        {"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
-    for (const auto& [key, value] : ints_) document["ints"][key] = value;
-    for (const auto& [key, value] : floats_) document["floats"][key] = FloatToJson(value);
-    for (const auto& [key, value] : strings_) document["strings"][key] = value;
-    return document.dump();
+// As the JSON library writes the document {"floats": ..., "ints": ..., "strings": ...}, compact
+// and in key order, but by hand into a kept buffer: a save comes at a race's goal, and building
+// the document made every key and value anew.
+const std::string& Preferences::Serialise() {
+    std::string& out = serialised_;
+    out.clear();
+    // Room for a store that grows by a key or two (a record set at the goal) without growing it.
+    if (out.capacity() < kSerialisedRoom) out.reserve(kSerialisedRoom);
+    out += "{\"floats\":{";
+    bool first = true;
+    for (const auto& [key, value] : floats_) {
+        if (!std::exchange(first, false)) out += ',';
+        AppendJsonString(out, key);
+        out += ':';
+        AppendJsonFloat(out, value);
+    }
+    out += "},\"ints\":{";
+    first = true;
+    for (const auto& [key, value] : ints_) {
+        if (!std::exchange(first, false)) out += ',';
+        AppendJsonString(out, key);
+        out += ':';
+        fmt::format_to(std::back_inserter(out), "{}", value);
+    }
+    out += "},\"strings\":{";
+    first = true;
+    for (const auto& [key, value] : strings_) {
+        if (!std::exchange(first, false)) out += ',';
+        AppendJsonString(out, key);
+        out += ':';
+        AppendJsonString(out, value);
+    }
+    out += "}}";
+    return out;
 }
 
 std::pair<const char*, std::error_code> Preferences::WriteFile(const std::string& content) {

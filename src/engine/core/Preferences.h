@@ -85,7 +85,8 @@ private:
     void Load();
     void SetAside(std::string_view reason);
     void Changed();
-    std::string Serialise() const;
+    // The JSON text of the values, written into `serialised_`, whose room later saves reuse.
+    const std::string& Serialise();
     // The step that failed ("open", "write"...) and why; an empty step on success.
     std::pair<const char*, std::error_code> WriteFile(const std::string& content);
 
@@ -96,6 +97,7 @@ private:
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, std::string, std::less<>> strings_;
+    std::string serialised_;
     bool dirty_ = false;
     bool lastSaveFailed_ = false;
     bool waiting_ = false;  // a Tick has seen the change and started the wait

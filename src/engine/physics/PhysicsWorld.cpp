@@ -31,6 +31,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->colliders.reserve(512);
     impl_->found.reserve(64);
+    impl_->bodyColliders.reserve(16);  // a car's wheels and body
     // Room for a race's contacts from the start, so that a step that meets more than the last
     // one did does not grow these lists.
     for (auto* pairs : {&impl_->triggers, &impl_->previousTriggers, &impl_->collisions,

@@ -123,6 +123,9 @@ struct PhysicsWorld::Impl {
     std::vector<detail::Event> events;
     std::vector<btCollisionObject*> found;
     std::vector<Collider*> movedStatics;
+    // Kept lists for a body's colliders while it comes into or leaves the world; taken out by
+    // the call that uses one and put back after, so that a nested call works on a fresh list.
+    std::vector<Collider*> bodyColliders;
     bool dispatching = false;
     int balancedLeaves[2] = {};
 

@@ -157,7 +157,8 @@ void PhysicsWorld::Add(Rigidbody& body) {
     impl_->bodies.push_back(&body);
     body.ApplySettings();
     // Colliders below it that were static, or moved with a body higher up, move with it now.
-    std::vector<Collider*> below;
+    std::vector<Collider*> below = std::move(impl_->bodyColliders);
+    below.clear();
     body.Owner().GetComponentsInChildren<Collider>(below);
     for (Collider* collider : below) {
         if (collider->registered_ && collider->body_ != &body) {
@@ -165,13 +166,15 @@ void PhysicsWorld::Add(Rigidbody& body) {
             Add(*collider);
         }
     }
+    impl_->bodyColliders = std::move(below);
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
     if (!body.registered_) return;
     body.registered_ = false;
     std::erase(impl_->bodies, &body);
-    const std::vector<Collider*> attached = body.colliders_;
+    std::vector<Collider*> attached = std::move(impl_->bodyColliders);
+    attached.assign(body.colliders_.begin(), body.colliders_.end());
     for (Collider* collider : attached) Remove(*collider);
     if (body.bodyInWorld_) impl_->world.removeRigidBody(body.body_.get());
     body.bodyInWorld_ = false;
@@ -179,6 +182,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
     for (Collider* collider : attached) {
         if (collider->IsActiveAndEnabled()) Add(*collider);
     }
+    impl_->bodyColliders = std::move(attached);
 }
 
 }  // namespace Engine

@@ -14,7 +14,7 @@ namespace Engine {
 Mesh::~Mesh() {
     if (vertexArray_ && IsCurrent(generation_)) {
         glDeleteVertexArrays(1, &vertexArray_);
-        glDeleteBuffers(2, buffers_);
+        glDeleteBuffers(kBuffers, buffers_);
     }
 }
 
@@ -155,33 +155,31 @@ void Mesh::Upload() {
     }
     if (!vertexArray_ || !IsCurrent(generation_)) {
         glGenVertexArrays(1, &vertexArray_);
-        glGenBuffers(2, buffers_);
+        glGenBuffers(kBuffers, buffers_);
         generation_ = Generation();
     }
-    // One buffer, the attributes one after another.
+    // Each attribute in a buffer of its own, from its start. The rasteriser builds its vertex
+    // programs for where each attribute lies; with the attributes one after another in one
+    // buffer, that depended on the vertex count, so every mesh of a new size built new programs
+    // when first drawn.
     const std::size_t sizes[] = {count * sizeof(glm::vec3), normals_.size() * sizeof(glm::vec3),
                                  colors_.size() * sizeof(Color), uvs_.size() * sizeof(glm::vec2)};
     const void* data[] = {positions_.data(), normals_.data(), colors_.data(), uvs_.data()};
     const GLint components[] = {3, 3, 4, 2};
-    std::size_t total = 0;
-    for (std::size_t size : sizes) total += size;
     glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STATIC_DRAW);
-    std::size_t offset = 0;
     for (GLuint attribute = 0; attribute < 4; ++attribute) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffers_[attribute]);
         if (sizes[attribute] == 0) {
+            glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
             glDisableVertexAttribArray(attribute);
             continue;
         }
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                        static_cast<GLsizeiptr>(sizes[attribute]), data[attribute]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizes[attribute]), data[attribute],
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(attribute);
-        glVertexAttribPointer(attribute, components[attribute], GL_FLOAT, GL_FALSE, 0,
-                              reinterpret_cast<const void*>(offset));
-        offset += sizes[attribute];
+        glVertexAttribPointer(attribute, components[attribute], GL_FLOAT, GL_FALSE, 0, nullptr);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[kBuffers - 1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
                  GL_STATIC_DRAW);

@@ -65,7 +65,9 @@ private:
     bool dirty_ = true;
     std::uint32_t generation_ = 0;
     std::uint32_t vertexArray_ = 0;
-    std::uint32_t buffers_[2] = {};
+    // One buffer for each vertex attribute (positions, normals, colours, uvs), then the indices.
+    static constexpr int kBuffers = 5;
+    std::uint32_t buffers_[kBuffers] = {};
 };
 
 }  // namespace Engine

@@ -17,6 +17,14 @@ class ParticleSystem;
 // run, as Runtime::Current().Static<RenderWorld>().
 class RenderWorld {
 public:
+    // Effects come and go all through a race (bursts, sparks, pick-ups), so their list has room
+    // for them from the start rather than growing when a new most of them show at once.
+    RenderWorld() {
+        cameras_.reserve(8);
+        lights_.reserve(8);
+        particles_.reserve(128);
+    }
+
     static RenderWorld& Current();
 
     RenderSettings& Settings() { return settings_; }

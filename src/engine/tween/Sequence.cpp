@@ -11,12 +11,12 @@ namespace detail {
 void SequenceNode::Add(Item item) {
     const double length = item.tween ? item.tween->FullDuration() : 0.0;
     duration = std::max(duration, item.start + length);
-    items_.push_back(std::move(item));
-}
-
-void SequenceNode::Setup() {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Item& a, const Item& b) { return a.start < b.start; });
+    // Kept in order of start, equal starts in the order they came, as they are added: sorting
+    // them when the sequence starts took a stable sort's buffer.
+    const auto after =
+        std::upper_bound(items_.begin(), items_.end(), item.start,
+                         [](double start, const Item& other) { return start < other.start; });
+    items_.insert(after, std::move(item));
 }
 
 void SequenceNode::Apply(double t) {

@@ -23,7 +23,6 @@ public:
     double lastStart = 0;  // where the latest Append or Join began
 
 protected:
-    void Setup() override;
     void Apply(double t) override;
     void OnLoopRestart() override;
     void OnReset() override;

@@ -53,6 +53,9 @@ LayoutRect* AsRect(RoleTable& table, Transform& transform) {
     return role == Role::Rect ? static_cast<LayoutRect*>(&transform) : nullptr;
 }
 
+// Room for this many graphics in a canvas's lists from its first rebuild.
+constexpr std::size_t kGraphicsRoom = 128;
+
 // The run's canvases, oldest first, rebuilt together once layout is done, and the working lists
 // of a rebuild, kept so that frames reuse their room (rebuilds never nest).
 struct CanvasRegistry {
@@ -71,6 +74,7 @@ CanvasRegistry& Registry() {
     CanvasRegistry& registry = runtime.Static<CanvasRegistry>();
     if (!registry.hooked) {
         registry.hooked = true;
+        registry.graphics.reserve(kGraphicsRoom);
         runtime.Scheduler().AddStep(Phase::PostLateUpdate, [&runtime] {
             if (auto* current = runtime.FindStatic<CanvasRegistry>()) {
                 for (std::size_t i = 0; i < current->canvases.size(); ++i)
@@ -316,7 +320,14 @@ bool Canvas::Rebuild() {
         signature = Mix(signature, static_cast<std::uint64_t>(e.kind));
         signature = Mix(signature, static_cast<std::uint64_t>(e.alpha * 65535.0f));
     }
-    graphics_.swap(graphics);
+    // Copied rather than swapped, so that each canvas and the working list keep their own room,
+    // made at the first rebuild with some to spare: graphics shown later (a HUD's items as a race
+    // starts) do not grow them.
+    if (graphics_.capacity() < kGraphicsRoom) {
+        graphics_.reserve(kGraphicsRoom);
+        handles_.reserve(kGraphicsRoom);
+    }
+    graphics_.assign(graphics.begin(), graphics.end());
     handles_.resize(graphics_.size());
     for (std::size_t i = 0; i < graphics_.size(); ++i) {
         if (handles_[i].Get() != graphics_[i]) handles_[i] = Handle<Graphic>(graphics_[i]);

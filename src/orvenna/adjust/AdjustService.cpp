@@ -103,14 +103,21 @@ void AdjustService::SendAdRevenue(const std::string&, const std::string& source,
                                   const std::string& currencyCode, const std::string& network,
                                   const std::string& adUnitId, const std::string& placement,
                                   const std::string& countryCode) {
-    Platform::AdjustAdRevenue record;
+    Platform::AdjustAdRevenue& record = adRevenue_;
     record.source = source;
     record.revenue = revenue;
     record.currency = currencyCode;
     record.network = network;
     record.adUnit = adUnitId;
     record.placement = placement;
-    record.callbackParameters.emplace_back("countryCode", countryCode);
+    record.callbackParameters.resize(1);
+    record.callbackParameters[0].first = "countryCode";
+    record.callbackParameters[0].second = countryCode;
+    // Once consent is settled the record goes at once; before, a copy waits for it.
+    if (consent_.IsPrepared()) {
+        sdk_->TrackAdRevenue(record);
+        return;
+    }
     consent_.WhenPrepared(*this, [sdk = sdk_, record] { sdk->TrackAdRevenue(record); });
 }
 

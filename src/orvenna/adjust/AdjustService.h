@@ -118,6 +118,8 @@ private:
 
     std::shared_ptr<Platform::AdjustSdk> sdk_ = std::make_shared<Platform::DesktopAdjustSdk>();
     Analytics::ProviderConsent consent_;
+    // The record of the latest ad revenue, filled in place: a banner pays on every refresh.
+    Platform::AdjustAdRevenue adRevenue_;
     std::vector<std::string> sendEventKeys_;
     std::vector<std::string> sendEventTokens_;
     bool isInitialized_ = false;

@@ -19,6 +19,9 @@ namespace Orvenna::AV {
 
 namespace {
 
+// The sound effects that may overlap without the effect source making a voice mid-play.
+constexpr int kPreparedSoundEffects = 4;
+
 AudioSettingsService& Settings() {
     auto* settings = Base::Service::ServiceLocator::Get<AudioSettingsService>();
     if (!settings) throw Engine::InvalidOperationException("The audio settings are not available.");
@@ -152,10 +155,13 @@ Engine::Task<> AudioService::InitializeAsync(std::shared_ptr<IAudioLoader> audio
             auto& source = global.AddComponent<Engine::AudioSource>();
             source.SetPlayOnAwake(false);
             source.SetOutputGroup(effectGroup);
-            if (i == 0)
+            if (i == 0) {
                 seSource_ = source;
-            else
+                // Sound effects start in the middle of play: their voices are made here.
+                source.PrepareVoices(kPreparedSoundEffects);
+            } else {
                 loopSeSources_.emplace_back(-1, source);
+            }
         }
         SetSEVolume(Settings().GetSEVolume());
     } catch (...) {

@@ -25,7 +25,9 @@ std::function<void(const Platform::AdInfo&)> ReportRevenue(std::string type) {
     return [type](const Platform::AdInfo& info) {
         auto* adjust = ServiceLocator::Get<Adjust::AdjustService>();
         if (!adjust) return;
-        adjust->SendAdRevenue(type, "applovin_max_sdk", info.revenue, "USD", info.networkName,
+        // Made once: a banner reports every refresh, in the middle of play.
+        static const std::string kSource = "applovin_max_sdk", kCurrency = "USD";
+        adjust->SendAdRevenue(type, kSource, info.revenue, kCurrency, info.networkName,
                               info.adUnitIdentifier, info.placement, Sdk().CountryCode());
     };
 }
@@ -68,13 +70,13 @@ void BannerAd::SetupAd(const std::string& adUnitId) {
     adUnitId_ = adUnitId;
     auto& callbacks = Sdk().Callbacks().banner;
     callbacks.loaded = [this](const std::string&) {
-        if (isReady_) {
-            isReady_ = false;
-            Engine::Timer(kBannerRefreshBlinkSeconds, Engine::TimeKind::Unscaled)
-                .Subscribe([this](Engine::Unit) { isReady_ = true; })
-                .Detach();
+        // A time to compare with rather than a timer: the refresh comes in the middle of play.
+        const double now = Engine::Runtime::Current().GetTime().unscaledTime;
+        if (IsReady()) {
+            blinkEndsAt_ = now + kBannerRefreshBlinkSeconds;
         } else {
             isReady_ = true;
+            blinkEndsAt_ = now;
         }
         if (OnBannerAdLoaded) OnBannerAdLoaded();
     };
@@ -97,8 +99,13 @@ void BannerAd::HideAd() {
     if (isSetupCompleted_) Sdk().HideBanner(adUnitId_);
 }
 
+bool BannerAd::IsReady() const {
+    // Within a rounding of the frames' summed times, as a timer of the blink would end.
+    return isReady_ && Engine::Runtime::Current().GetTime().unscaledTime >= blinkEndsAt_ - 1e-9;
+}
+
 AdState BannerAd::State() const {
-    return StateOf(isSetupCompleted_, isReady_);
+    return StateOf(isSetupCompleted_, IsReady());
 }
 
 void FullScreenAd::SetupAd(const std::string& adUnitId) {

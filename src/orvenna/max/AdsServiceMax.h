@@ -41,9 +41,13 @@ public:
     std::function<void()> OnBannerAdLoaded;
 
 private:
+    // Loaded, and not in the Loading blink that a refresh while ready shows.
+    bool IsReady() const;
+
     std::string adUnitId_;
     bool isSetupCompleted_ = false;
     bool isReady_ = false;
+    double blinkEndsAt_ = 0;  // unscaled time
 };
 
 // A full-screen unit, the interstitial or the rewarded video. Each show ends in exactly one

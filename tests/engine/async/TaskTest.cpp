@@ -3,6 +3,7 @@
 
 #include "engine/async/Tasks.h"
 #include "engine/scene/SceneObject.h"
+#include "support/AllocationCounter.h"
 #include "support/engine/TestRuntime.h"
 
 using namespace Engine;
@@ -199,6 +200,72 @@ TEST_F(TaskTest, WaitUntilChecksOnceAFrameAndPassesOnTheConditionsFailure) {
 }
 
 }  // namespace
+
+// Work that a game starts again and again (an animation's steps, a deferred call): once the first
+// run has come and gone, the next ones reuse its frames and states and allocate nothing, however
+// their waits end. (A task's first awaiter is held in place; a second one of the same task takes
+// a list.)
+TEST_F(TaskTest, TasksStartedAgainAllocateNothingOnceTheFirstAreGone) {
+    struct Run {
+        int finished = 0, cancelled = 0, failed = 0;
+    } run;
+    auto step = [](Run* out, TaskCompletionSource<int> source) -> Task<> {
+        co_await Tasks::Delay(0.05);
+        co_await Tasks::DelayFrame(2);
+        co_await Tasks::NextFrame(Phase::LateUpdate);
+        co_await Tasks::Yield();
+        const int value = co_await source.GetTask();
+        out->finished += value;
+    };
+    auto waitUntil = [](Run* out, CancellationToken token) -> Task<> {
+        try {
+            co_await Tasks::WaitUntil([] { return false; }, Phase::Update, token);
+        } catch (const OperationCanceledException&) {
+            ++out->cancelled;
+        }
+    };
+    auto failing = [](Run* out) -> Task<> {
+        try {
+            co_await Tasks::WaitUntil([]() -> bool { throw InvalidOperationException("no"); });
+        } catch (const InvalidOperationException&) {
+            ++out->failed;
+        }
+    };
+    CancellationTokenSource cancel;
+    TaskCompletionSource<int> source;
+    const auto once = [&] {
+        cancel = CancellationTokenSource();
+        source = TaskCompletionSource<int>();
+        step(&run, source).Forget();
+        waitUntil(&run, cancel.Token()).Forget();
+        failing(&run).Forget();
+        rig.Frames(10);
+        source.TrySetResult(1);
+        cancel.Cancel();
+        rig.Frames(2);
+    };
+    once();
+    ASSERT_EQ(Tasks::LiveFrameCount(), 0);
+    // Made outside the measure: a source and a token are the caller's, not the tasks'.
+    std::vector<CancellationTokenSource> cancels(3);
+    std::vector<TaskCompletionSource<int>> sources(3);
+    for (int round = 0; round < 3; ++round) {
+        const std::uint64_t made = Testing::AllocationsDuring([&] {
+            step(&run, sources[round]).Forget();
+            waitUntil(&run, cancels[round].Token()).Forget();
+            failing(&run).Forget();
+            rig.Frames(10);
+            sources[round].TrySetResult(1);
+            cancels[round].Cancel();
+            rig.Frames(2);
+        });
+        EXPECT_EQ(made, 0u) << "round " << round;
+        EXPECT_EQ(Tasks::LiveFrameCount(), 0);
+    }
+    EXPECT_EQ(run.finished, 4);
+    EXPECT_EQ(run.cancelled, 4);
+    EXPECT_EQ(run.failed, 4);
+}
 
 // Outside the fixture: teardown with frames left suspended destroys them (the sanitizer build
 // reports a leak otherwise), and nothing resumes while it does.

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneObject.h"
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -219,6 +220,31 @@ TEST_F(MixTest, OneShotsAddUpOverTheClipAndEndByThemselves) {
     EXPECT_TRUE(source.IsPlaying());
     loop.Render(0.15);
     EXPECT_FALSE(source.IsPlaying());
+}
+
+// Voices made ahead, as a stage loads: the first play of the clip and of the one-shots then
+// makes none, and they sound as the ones made on demand do.
+TEST_F(MixTest, APreparedSourcePlaysItsFirstSoundsWithoutAllocating) {
+    auto clip = Clip(Level(0.1f, 1, kRate));
+    auto shot = Clip(Level(0.2f, 0.1, kRate));
+    // The device's buffers of the clips, made at their first play anywhere.
+    auto& other = MakeSource(clip);
+    other.PlayOneShot(shot);
+    other.Stop();
+    auto& source = SceneObject::Create("Source").AddComponent<AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetClip(clip);
+    source.PrepareVoices(2);
+    const std::size_t voices = loop.device().VoiceCount();
+    const std::uint64_t made = Testing::AllocationsDuring([&] {
+        source.Play();
+        source.PlayOneShot(shot);
+        source.PlayOneShot(shot);
+    });
+    EXPECT_EQ(made, 0u);
+    EXPECT_EQ(loop.device().VoiceCount(), voices);
+    const auto mix = loop.Render(0.05);
+    EXPECT_NEAR(mix[2 * 100], 0.5f, 1e-5f) << "the clip and both one-shots";
 }
 
 TEST_F(MixTest, ASourceSoundsOnlyWhileActiveAndEnabled) {

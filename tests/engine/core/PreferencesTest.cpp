@@ -11,6 +11,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "support/AllocationCounter.h"
 #include "support/engine/TemporaryFolder.h"
 
 using namespace Engine;
@@ -141,7 +142,9 @@ TEST_F(PreferencesTest, EveryValueAndKeyReadsBackExactlyAfterSave) {
         EXPECT_TRUE(prefs->Save());
         EXPECT_FALSE(prefs->LastSaveFailed());
     }
-    const auto document = nlohmann::json::parse(folder.Read("prefs.json"));
+    const std::string text = folder.Read("prefs.json");
+    const auto document = nlohmann::json::parse(text);
+    EXPECT_EQ(text, document.dump()) << "compact and in key order, as the JSON library writes";
     EXPECT_EQ(document.size(), 3u);
     EXPECT_EQ(document["ints"].size(), 4u);
     EXPECT_EQ(document["floats"]["nan"], "NaN");
@@ -161,6 +164,30 @@ TEST_F(PreferencesTest, EveryValueAndKeyReadsBackExactlyAfterSave) {
     EXPECT_EQ(prefs->GetString("\xE6\x97\xA5\xE6\x9C\xAC"), "\xF0\x9F\x9A\x97");
     EXPECT_FALSE(prefs->IsDirty());
     EXPECT_TRUE(warnings.empty());
+}
+
+// The game saves at a race's goal, which may be the run's first save: saving values of keys the
+// store holds allocates nothing, the first save included.
+TEST_F(PreferencesTest, SavingNewValuesOfKnownKeysAllocatesNothing) {
+    const auto set = [](Preferences& prefs, int round) {
+        prefs.SetInt("BestRecord_Stage_001", 1000 + round);
+        prefs.SetFloat("SoundEffectVolume", 0.5f + 0.1f * static_cast<float>(round));
+        prefs.SetString("LastPlayedStageName", round % 2 ? "Seaside Course" : "Sky Highway");
+    };
+    {
+        auto earlier = Open();
+        set(*earlier, 0);
+        ASSERT_TRUE(earlier->Save());
+    }
+    auto prefs = Open();
+    for (int round = 1; round <= 3; ++round) {
+        set(*prefs, round);
+        EXPECT_EQ(Testing::AllocationsDuring([&] { EXPECT_TRUE(prefs->Save()); }), 0u)
+            << "round " << round;
+    }
+    const auto document = nlohmann::json::parse(folder.Read("prefs.json"));
+    EXPECT_EQ(document["ints"]["BestRecord_Stage_001"], 1003);
+    EXPECT_EQ(document["strings"]["LastPlayedStageName"], "Seaside Course");
 }
 
 TEST_F(PreferencesTest, AKeyHoldsOneValueAndDeletionsPersist) {

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneObject.h"
+#include "support/AllocationCounter.h"
 #include "support/engine/TestRuntime.h"
 
 using namespace Engine;
@@ -264,6 +265,37 @@ TEST_F(RigidbodyTest, MeshOnADynamicBodyIsRefusedWithTheObjectsName) {
     EXPECT_FALSE(mesh.IsRegistered());
     EXPECT_THROW(mesh.SetTriangles({{0, 0, 0}}, {0, 1, 2}), ArgumentException);
     EXPECT_THROW(mesh.SetTriangles({{0, 0, 0}}, {0, 0}), ArgumentException);
+}
+
+// A car put into the world anew mid-race (switched off and on, as when it leaves its rail) takes
+// its colliders, its own and its wheels', back with it, and allocates nothing doing so.
+TEST_F(RigidbodyTest, ABodySwitchedOffAndOnTakesBackItsCollidersWithoutAllocating) {
+    Road(10, 40);
+    Rigidbody& car = Capsule("Car", {0, 0.2f, 0}, 52);
+    std::vector<Collider*> colliders{car.Owner().GetComponent<Collider>()};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& wheel = SceneObject::Create("Wheel" + std::to_string(i));
+        wheel.GetTransform().SetParent(&car.GetTransform(), false);
+        wheel.GetTransform().SetLocalPosition({i % 2 ? 1.0f : -1.0f, 0.3f, i < 2 ? 1.0f : -1.0f});
+        auto& sphere = wheel.AddComponent<SphereCollider>();
+        sphere.SetRadius(0.3f);
+        colliders.push_back(&sphere);
+    }
+    rig.RunFor(0.2, 0.02);
+    for (Collider* collider : colliders) ASSERT_EQ(collider->AttachedRigidbody(), &car);
+    for (int round = 0; round < 2; ++round) {
+        const std::uint64_t made = Testing::AllocationsDuring([&] {
+            car.SetEnabled(false);
+            car.SetEnabled(true);
+        });
+        EXPECT_EQ(made, 0u) << "round " << round;
+        for (Collider* collider : colliders) {
+            EXPECT_TRUE(collider->IsRegistered());
+            EXPECT_EQ(collider->AttachedRigidbody(), &car);
+        }
+    }
+    rig.RunFor(1, 0.02);
+    EXPECT_NEAR(car.Position().y, 0, 0.1f) << "still standing on the road";
 }
 
 // The same seed and input give the same run, bit for bit: bodies falling onto a road, bumping

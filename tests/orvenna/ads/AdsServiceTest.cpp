@@ -17,6 +17,7 @@
 #include "orvenna/view/DialogFixture.h"
 #include "platform/RunPlatform.h"
 #include "platform/StandInFaults.h"
+#include "support/AllocationCounter.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
 #include "support/orvenna/TestConsentGate.h"
@@ -255,6 +256,21 @@ TEST_F(AdsServiceTest, AShownBannerRefreshesItselfUntilHidden) {
     ads->ShowBannerAd();  // one refresh chain for the latest show only
     run.Rig().RunFor(31);
     EXPECT_EQ(revenues(), 5);
+}
+
+// A banner refreshes every 30 s of play, in the middle of a race: from the second refresh on,
+// its load, its blink and its revenue report allocate nothing.
+TEST_F(AdsServiceTest, ABannersRefreshAllocatesNothingOnceItHasRefreshedOnce) {
+    Start();
+    run.Rig().RunFor(2);
+    ads->ShowBannerAd();
+    run.Rig().RunFor(31);  // shown, paid, refreshed once
+    run.Rig().RunFor(28.8);
+    const auto adjustLines = [&] { return Calls(run.ServiceLines(), "adjust").size(); };
+    const std::size_t before = adjustLines();
+    EXPECT_EQ(Testing::AllocationsDuring([&] { run.Rig().RunFor(0.4); }), 0u);
+    EXPECT_EQ(adjustLines(), before + 1) << "the refresh was paid for";
+    EXPECT_EQ(ads->BannerAdState(), Ads::AdState::Loading) << "blinking after the refresh";
 }
 
 TEST_F(AdsServiceTest, TheOverlayColoursTheStatesAndATapOpensTheDiagnosticScreen) {

@@ -16,6 +16,7 @@ void CartAudio::Start() {
         throw Engine::MissingReferenceException("CartAudio needs a PlayerCar beside it");
     gameAVPlayer_ = &Owner().AddComponent<Common::GameAVPlayer>();
     engineLoop_ = &Owner().AddComponent<Engine::AudioSource>();  // silent until the car drives
+    engineLoop_->PrepareVoices();
     // Decoded while the stage comes in, not at the race's first frame of driving.
     if (highAccelClip_.HasAddress()) highAccelClip_.LoadAsync();
 }

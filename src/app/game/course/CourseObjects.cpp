@@ -44,10 +44,17 @@ struct ItemRespawns {
 
     void Add(AccelItem& item, double seconds) {
         Engine::Runtime& runtime = Engine::Runtime::Current();
+        Prepare();
         waiting.emplace_back(item, runtime.GetTime().time + seconds);
+    }
+
+    // The list's room and its step, made while the stage loads, so that the first pick-up of a
+    // race adds neither.
+    void Prepare() {
         if (stepping) return;
         stepping = true;
         waiting.reserve(16);
+        Engine::Runtime& runtime = Engine::Runtime::Current();
         runtime.Scheduler().AddStep(Engine::Phase::Update, [this, &runtime] {
             const double now = runtime.GetTime().time + 1e-9;
             for (std::size_t i = 0; i < waiting.size();) {
@@ -69,6 +76,7 @@ struct ItemRespawns {
 // The copies go under the item's topmost object, so that they live as long as its scene, but
 // never under the item itself, which hides on a pick-up.
 void AccelItem::Start() {
+    Engine::Runtime::Current().Static<ItemRespawns>().Prepare();
     if (effect_.empty()) return;
     Engine::Transform* root = GetTransform().Parent();
     while (root && root->Parent()) root = root->Parent();

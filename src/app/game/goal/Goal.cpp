@@ -36,6 +36,11 @@ void Land(const Engine::Collision& collision, int points, Common::GameAVPlayer* 
 
 }  // namespace
 
+void Goal::Awake() {
+    isPlayerGoal_.SetValue(false);
+    jumpStart_ = std::make_shared<const Common::GoalJumpStartEvent>();
+}
+
 void Goal::OnTriggerEnter(Engine::Collider& other) {
     CheckPlayerGoal(other);
     if (BaseCar* car = Utility::GetBaseCar(other.Owner())) AddRaceEndState(*car);
@@ -64,8 +69,7 @@ void Goal::OnTriggerExit(Engine::Collider& other) {
     car->SetSpeed(0);
     car->LeaveRail();
     if (other.Owner().CompareTag("Player")) {
-        Common::EventDispatcher::Instance().CallEvent(
-            std::make_shared<Common::GoalJumpStartEvent>());
+        Common::EventDispatcher::Instance().CallEvent(jumpStart_);
     }
 }
 

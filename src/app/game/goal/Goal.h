@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/common/EventDispatcher.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/scene/Component.h"
@@ -24,7 +26,7 @@ public:
 
     Engine::ReactiveProperty<bool>& IsPlayerGoal() { return isPlayerGoal_; }
 
-    void Awake() override { isPlayerGoal_.SetValue(false); }
+    void Awake() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
     void CheckPlayerGoal(Engine::Collider& other);
@@ -33,6 +35,9 @@ public:
 
 private:
     Engine::ReactiveProperty<bool> isPlayerGoal_{false};
+    // The jump's start, told when the player leaves the goal; it carries nothing, so one made
+    // with the stage does for every race.
+    std::shared_ptr<const Common::GoalJumpStartEvent> jumpStart_;
 };
 
 // The ground of the jump field: a landing here scores 0.

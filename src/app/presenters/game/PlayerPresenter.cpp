@@ -12,7 +12,6 @@
 #include "app/models/game/StageModel.h"
 #include "app/views/TouchPad.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/reactive/FrameStreams.h"
 #include "engine/reactive/MessageBroker.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Runtime.h"
@@ -168,18 +167,23 @@ void PlayerPresenter::OnGameStateChanged(GameState state) {
     }
 }
 
+// A flag for the presenter's own physics step rather than a subscription made at the jump, which
+// came in the middle of the race's frames.
 void PlayerPresenter::JumpStart() {
-    goalJumpUpdate_ = Engine::EveryUpdate(Engine::Phase::FixedUpdate).Subscribe([this](auto) {
-        App::Game::PlayerCar* player = Player();
-        if (!player || !RaceEnded(*player)) return;
-        Engine::Transform& body = player->RailCar().GetTransform();
-        const glm::vec3 at = body.LocalPosition();
-        body.SetLocalPosition({at.x + inputValue_.x, at.y + std::min(inputValue_.y, 0.0f), at.z});
-    });
+    steering_ = true;
 }
 
 void PlayerPresenter::JumpEnd() {
-    goalJumpUpdate_.Dispose();
+    steering_ = false;
+}
+
+void PlayerPresenter::FixedUpdate() {
+    if (!steering_) return;
+    App::Game::PlayerCar* player = Player();
+    if (!player || !RaceEnded(*player)) return;
+    Engine::Transform& body = player->RailCar().GetTransform();
+    const glm::vec3 at = body.LocalPosition();
+    body.SetLocalPosition({at.x + inputValue_.x, at.y + std::min(inputValue_.y, 0.0f), at.z});
 }
 
 }  // namespace App::Presenters::Game

@@ -56,7 +56,9 @@ public:
     float FlickThreshold() const { return flickThreshold_; }
     // The stick: its offset over the pad's radius, length at most 1; (0, 0) with no finger down.
     glm::vec2 InputValue() const { return inputValue_; }
-    bool IsSteering() const { return goalJumpUpdate_.IsActive(); }
+    bool IsSteering() const { return steering_; }
+    // In the goal jump, the stick steers the car's body each physics step.
+    void FixedUpdate() override;
 
 private:
     App::Game::PlayerCar* Player() const;
@@ -68,7 +70,7 @@ private:
     glm::vec2 inputValue_{0};
     glm::vec2 lastTouchPos_{0};
     float delta_ = 0;
-    Engine::Subscription goalJumpUpdate_;
+    bool steering_ = false;
     Common::GameAVPlayer* gameAVPlayer_ = nullptr;
 };
 

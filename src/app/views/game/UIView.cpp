@@ -37,6 +37,7 @@ void UIView::DescribeFields(Engine::FieldVisitor& fields) {
 }
 
 void UIView::Start() {
+    if (goalSpriteAnimation_) goalSpriteAnimation_->PreparePicture();
     const std::pair<Engine::Button*, ButtonType> buttons[] = {
         {startButton_.Get(), ButtonType::Start}, {pauseButton_.Get(), ButtonType::Pause},
         {retryButton_.Get(), ButtonType::Retry}, {continueButton_.Get(), ButtonType::Continue},

@@ -7,11 +7,12 @@
 
 namespace Engine::detail {
 
-// The memory behind tween nodes. A node still lives exactly as long as its handles; only its
-// block (node and count together) goes back to a list of free blocks of its type when the last
-// handle lets go, so that a steady stream of tweens allocates nothing once the lists hold as many
-// blocks as are alive at once. Each thread keeps its own lists; they hold at most kKeep blocks a
-// type, and free them when the thread ends.
+// The memory behind shared objects made again and again (tween nodes, task states). An object
+// still lives exactly as long as its handles; only its block (object and count together) goes
+// back to a list of free blocks of its type when the last handle lets go, so that a steady
+// stream of them allocates nothing once the lists hold as many blocks as are alive at once. Each
+// thread keeps its own lists; they hold at most kKeep blocks a type, and free them when the thread
+// ends.
 template <class T>
 class NodeAllocator {
 public:
@@ -78,7 +79,7 @@ private:
     }
 };
 
-// A new node of type T sharing its block with its count, from T's list of free blocks.
+// A new object of type T sharing its block with its count, from T's list of free blocks.
 template <class T, class... Args>
 std::shared_ptr<T> MakeNode(Args&&... args) {
     return std::allocate_shared<T>(NodeAllocator<T>(), std::forward<Args>(args)...);
