@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Exception.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace Platform {
@@ -68,24 +69,6 @@ Lead LeadOf(unsigned char c) {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-void AppendEscaped(std::string& out, unsigned char c) {
-    switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                fmt::format_to(std::back_inserter(out), "\\u{:04x}", c);
-            } else {
-                out += static_cast<char>(c);
-            }
-    }
-}
-
 // A JSON string. A byte that cannot go on the sequence before it ends that sequence as one U+FFFD
 // and is read again on its own; a byte that starts nothing is one U+FFFD as well.
 void AppendQuoted(std::string& out, std::string_view text) {
@@ -100,7 +83,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
             continue;
         }
         if (lead.more == 0) {
-            AppendEscaped(out, c);
+            Engine::AppendJsonEscaped(out, c);
             ++i;
             continue;
         }

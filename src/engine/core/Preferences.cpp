@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Exception.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -140,27 +141,10 @@ void RequireText(std::string_view text, const char* what) {
     }
 }
 
-// A key or a text as the JSON library writes it: quotes, backslashes and control characters
-// escaped, everything else as it is.
+// A key or a text as the JSON library writes it (the store holds only valid UTF-8).
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<int>(c));
-                } else {
-                    out += c;
-                }
-        }
-    }
+    for (const char c : text) AppendJsonEscaped(out, static_cast<unsigned char>(c));
     out += '"';
 }
 
