@@ -31,6 +31,10 @@ public:
 
     Engine::Graphics& Graphics() { return *graphics_; }
 
+    // See Graphics::WarmUp; a draw costs tens of milliseconds the first time on a software
+    // rasteriser, so a frame stays well under the 0.1 s that a frame may count for.
+    static constexpr int kWarmUpDrawsPerFrame = 3;
+
 private:
     void Handle(const Engine::WindowEvent& event);
 
@@ -40,9 +44,6 @@ private:
     DesktopControls controls_;
     Engine::WindowEventPump events_;
     bool minimized_ = false;
-    // See Graphics::WarmUp; a draw costs tens of milliseconds the first time on a software
-    // rasteriser, so a frame stays well under the 0.1 s that a frame may count for.
-    static constexpr int kWarmUpDrawsPerFrame = 3;
     bool warming_ = true;
     bool shown_ = false;  // the first frame has been drawn
 };

@@ -196,7 +196,15 @@ public:
         const std::uint64_t allocationsBefore = Testing::AllocationCount();
         const auto start = Steady::now();
         app_.Frame();
-        if (draw_) graphics_->Render();
+        if (draw_) {
+            // As the game's loop does: the rasteriser's programs built while the first scene
+            // holds the screen.
+            if (warming_ && shown_) {
+                warming_ = graphics_->WarmUp(Launcher::GameWindow::kWarmUpDrawsPerFrame);
+            }
+            shown_ = true;
+            graphics_->Render();
+        }
         const double ours = MillisecondsSince(start);
         const std::uint64_t allocations = Testing::AllocationCount() - allocationsBefore;
         if (draw_) {
@@ -327,6 +335,8 @@ private:
     std::unique_ptr<Engine::Graphics> graphics_;
     bool draw_;
     bool touched_ = false;  // a touch waits for the next frame
+    bool warming_ = true;
+    bool shown_ = false;
 };
 
 // From nothing to the first picture, then to the first tap on Start that the game takes, on the

@@ -60,6 +60,9 @@ void Uniform3(Shader& shader, std::string_view name, glm::vec3 value) {
     if (location >= 0) glUniform3f(location, value.x, value.y, value.z);
 }
 
+// The quads the particles' buffers have room for from the start.
+constexpr int kParticleQuadsAhead = 256;
+
 glm::vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
 }
@@ -93,6 +96,8 @@ Graphics::Graphics(Window& window) : window_(window) {
     particleMaterial_ = std::make_shared<Material>(Shader::Find("Particles"));
     particleMaterial_->SetMainTexture(particleTexture_);
     particleMaterial_->SetTransparent(true);
+    // Room for the quads that a race's effects show at once, as the index buffer has.
+    particleVertices_.reserve(4 * kParticleQuadsAhead);
 }
 
 Graphics::~Graphics() {
@@ -169,7 +174,8 @@ void Graphics::MakeWarmUp() {
     // not on the pixels.
     const std::uint8_t grey[2 * 2 * 4] = {128, 128, 128, 255, 128, 128, 128, 255,
                                           128, 128, 128, 255, 128, 128, 128, 255};
-    warmUpTextures_ = {nullptr, Texture::White(), Texture::FromPixels(2, 2, grey, {.mipmaps = true}),
+    warmUpTextures_ = {nullptr, Texture::White(),
+                       Texture::FromPixels(2, 2, grey, {.mipmaps = true}),
                        Texture::FromPixels(2, 2, grey, {.mipmaps = true, .repeat = true}),
                        Texture::FromPixels(2, 2, grey, {.repeat = true})};
     // One triangle over the pixel for each set of attributes a mesh may have besides positions:
@@ -207,6 +213,15 @@ void Graphics::MakeWarmUp() {
             }
         }
     }
+    // Particles come in a vertex layout of their own (one buffer, attributes interleaved), always
+    // blended, with each kind of texture a particle material may have; drawn through the
+    // particles' own path.
+    for (std::size_t kind = 0; kind < warmUpTextures_.size(); ++kind) {
+        auto material = std::make_shared<Material>(Shader::Find("Particles"));
+        material->SetTransparent(true);
+        material->SetMainTexture(warmUpTextures_[kind]);
+        warmUp_.push_back({material, nullptr, true});
+    }
     warmUp_.push_back({nullptr, nullptr});
 }
 
@@ -228,6 +243,19 @@ bool Graphics::WarmUp(int draws) {
         try {
             if (!draw.material) {
                 DrawSky(identity, eye_, this);
+                continue;
+            }
+            if (draw.particles) {
+                // One quad over the pixel, as a frame's particles are drawn.
+                glEnable(GL_BLEND);
+                glDepthMask(GL_FALSE);
+                particleVertices_.clear();
+                static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 3}, {3, 3}, {3, -1}};
+                for (const auto& corner : kCorners) {
+                    particleVertices_.push_back(
+                        {{corner[0], corner[1], 0}, {1, 1, 1, 1}, {corner[0], corner[1]}});
+                }
+                DrawParticleQuads(*draw.material);
                 continue;
             }
             const bool transparent = draw.material->IsTransparent();
@@ -326,8 +354,8 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
             continue;
         }
         auto& list = renderer->GetMaterial()->IsTransparent() ? transparent_ : opaque_;
-        list.push_back({renderer, bounds, glm::distance(bounds.center, eye_),
-                        static_cast<int>(list.size())});
+        list.push_back(
+            {renderer, bounds, glm::distance(bounds.center, eye_), static_cast<int>(list.size())});
     }
     // Opaque things nearest first: the rasteriser tests depth before shading, so what they hide
     // of the farther ones is never shaded.
@@ -345,10 +373,9 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     // Equal distances keep their enabling order, without a stable sort's buffer.
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const Visible& a, const Visible& b) {
-                  return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
-              });
+    std::sort(transparent_.begin(), transparent_.end(), [](const Visible& a, const Visible& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
     for (const Visible& item : transparent_) DrawRenderer(*item.renderer, item.bounds);
     glDisable(GL_CULL_FACE);
     for (ParticleSystem* system : world.ParticleSystems()) {
@@ -454,10 +481,6 @@ void Graphics::DrawMesh(const Material& material, Mesh& mesh, const glm::mat4& m
 void Graphics::DrawParticles(ParticleSystem& system, const Camera& camera) {
     const Material& material = system.GetMaterial() ? *system.GetMaterial() : *particleMaterial_;
     try {
-        Shader& shader = *material.GetShader();
-        Use(shader, material);
-        const glm::mat4 identity(1);
-        glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
         const glm::vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
         particleVertices_.clear();
         static constexpr float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
@@ -473,30 +496,38 @@ void Graphics::DrawParticles(ParticleSystem& system, const Camera& camera) {
                      {kUvs[i][0], kUvs[i][1]}});
             }
         }
-        if (!particleArray_ || generation_ != GpuResource::Generation()) {
-            glGenVertexArrays(1, &particleArray_);
-            glGenBuffers(1, &particleBuffer_);
-            generation_ = GpuResource::Generation();
-            glBindVertexArray(particleArray_);
-            glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-            EnableAttribute(0, 3, false, sizeof(ParticleVertex),
-                            offsetof(ParticleVertex, position));
-            EnableAttribute(2, 4, false, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
-            EnableAttribute(3, 2, false, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
-        }
-        glBindVertexArray(particleArray_);
-        particleIndices_.Bind(system.ParticleCount());
-        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
-                     particleVertices_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, system.ParticleCount() * 6, GL_UNSIGNED_INT, nullptr);
-        material.Properties().Reset(shader);
-        stats_.drawCalls++;
-        stats_.triangles += system.ParticleCount() * 2;
+        DrawParticleQuads(material);
     } catch (const std::exception& error) {
         Report(&system, error);
     }
+}
+
+void Graphics::DrawParticleQuads(const Material& material) {
+    Shader& shader = *material.GetShader();
+    Use(shader, material);
+    const glm::mat4 identity(1);
+    glUniformMatrix4fv(shader.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+    if (!particleArray_ || generation_ != GpuResource::Generation()) {
+        glGenVertexArrays(1, &particleArray_);
+        glGenBuffers(1, &particleBuffer_);
+        generation_ = GpuResource::Generation();
+        glBindVertexArray(particleArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+        EnableAttribute(0, 3, false, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+        EnableAttribute(2, 4, false, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+        EnableAttribute(3, 2, false, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
+    }
+    const int quads = static_cast<int>(particleVertices_.size() / 4);
+    glBindVertexArray(particleArray_);
+    particleIndices_.Bind(std::max(quads, kParticleQuadsAhead));
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    material.Properties().Reset(shader);
+    stats_.drawCalls++;
+    stats_.triangles += quads * 2;
 }
 
 void Graphics::Report(const void* culprit, const std::exception& error) {

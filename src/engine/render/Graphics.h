@@ -104,6 +104,8 @@ private:
                   const MaterialProperties* block);
     void MakeWarmUp();
     void DrawParticles(ParticleSystem& system, const Camera& camera);
+    // Draws the quads in particleVertices_ with `material`, blended over what is there.
+    void DrawParticleQuads(const Material& material);
     bool Use(Shader& shader, const Material& material);
     void Canvas(Camera* camera);
     void Report(const void* culprit, const std::exception& error);
@@ -137,7 +139,8 @@ private:
     // The warm-up's draws, made on its first call, and the next one to draw.
     struct WarmUpDraw {
         std::shared_ptr<Material> material;
-        std::shared_ptr<Mesh> mesh;  // nullptr: the sky
+        std::shared_ptr<Mesh> mesh;  // nullptr: the sky, or particles
+        bool particles = false;      // the material on a particle quad
     };
     std::vector<WarmUpDraw> warmUp_;
     std::vector<std::shared_ptr<Texture>> warmUpTextures_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Exception.h"
 
@@ -13,10 +14,21 @@ void SequenceNode::Add(Item item) {
     duration = std::max(duration, item.start + length);
     // Kept in order of start, equal starts in the order they came, as they are added: sorting
     // them when the sequence starts took a stable sort's buffer.
-    const auto after =
-        std::upper_bound(items_.begin(), items_.end(), item.start,
-                         [](double start, const Item& other) { return start < other.start; });
-    items_.insert(after, std::move(item));
+    const std::size_t at = static_cast<std::size_t>(
+        std::upper_bound(begin(), end(), item.start,
+                         [](double start, const Item& other) { return start < other.start; }) -
+        begin());
+    if (count_ == kHeld && spilled_.empty()) {
+        spilled_.reserve(2 * kHeld);
+        for (Item& held : held_) spilled_.push_back(std::exchange(held, Item{}));
+    }
+    if (!spilled_.empty()) {
+        spilled_.insert(spilled_.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+    } else {
+        std::move_backward(begin() + at, end(), end() + 1);
+        held_[at] = std::move(item);
+    }
+    ++count_;
 }
 
 void SequenceNode::Apply(double t) {
@@ -26,7 +38,7 @@ void SequenceNode::Apply(double t) {
 void SequenceNode::MoveTo(double time) {
     // A tween whose linked object is gone is left where it is.
     if (time >= cursor_) {
-        for (auto& item : items_) {
+        for (Item& item : *this) {
             if (item.tween) {
                 if (!item.tween->LinkAlive()) continue;
                 if (time >= item.start || item.tween->started) item.tween->Goto(time - item.start);
@@ -35,7 +47,7 @@ void SequenceNode::MoveTo(double time) {
             }
         }
     } else {
-        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        for (Item* it = end(); it-- != begin();) {
             if (it->tween) {
                 if (it->tween->started && it->tween->LinkAlive()) it->tween->Goto(time - it->start);
             } else if (time < it->start && it->start <= cursor_) {
@@ -51,7 +63,7 @@ void SequenceNode::OnLoopRestart() {
 }
 
 void SequenceNode::OnReset() {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    for (Item* it = end(); it-- != begin();) {
         if (it->tween && it->tween->LinkAlive()) it->tween->Reset();
     }
     cursor_ = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -29,7 +30,14 @@ protected:
 
 private:
     void MoveTo(double time);
-    std::vector<Item> items_;
+    Item* begin() { return spilled_.empty() ? held_.data() : spilled_.data(); }
+    Item* end() { return begin() + count_; }
+    // A sequence mostly holds a few items: they live in the node itself, which comes from a kept
+    // free list, and only a longer sequence takes a vector.
+    static constexpr std::size_t kHeld = 4;
+    std::array<Item, kHeld> held_;
+    std::vector<Item> spilled_;
+    std::size_t count_ = 0;
     double cursor_ = -1;  // the time last shown; below 0 before the first
 };
 

@@ -29,6 +29,12 @@ void TweenManager::Add(std::shared_ptr<detail::TweenNode> node) {
     (advancing_ ? added_ : tweens_).push_back(std::move(node));
 }
 
+void TweenManager::Reserve(int count) {
+    const auto more = static_cast<std::size_t>(std::max(count, 0));
+    tweens_.reserve(tweens_.size() + more);
+    added_.reserve(added_.size() + more);
+}
+
 void TweenManager::UsePhase(Phase phase) {
     auto& used = phases_[static_cast<std::size_t>(phase)];
     if (used) return;

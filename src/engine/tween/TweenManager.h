@@ -44,6 +44,8 @@ public:
     const TweenSettings& Settings() const { return settings_; }
 
     void Add(std::shared_ptr<detail::TweenNode> node);
+    // Room in the lists for `count` more tweens than they hold now.
+    void Reserve(int count);
     // Makes sure that tweens of `phase` are advanced.
     void UsePhase(Phase phase);
     // Top-level tweens not yet killed.

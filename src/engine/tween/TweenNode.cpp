@@ -85,7 +85,8 @@ void TweenNode::Reset() {
 
 void TweenNode::Kill(bool complete) {
     if (killed) return;
-    if (complete && !completed) {
+    // A tween whose linked object is gone leaves it alone, even when asked to finish.
+    if (complete && !completed && LinkAlive()) {
         if (IsInfinite()) {
             ApplyPass(loop, duration);
             completed = true;
@@ -98,16 +99,20 @@ void TweenNode::Kill(bool complete) {
     playing = false;
     Fire(onKill);
     // Moved out first: a resumed awaiter may start or kill tweens.
+    std::optional<Waiter> first;
+    first.swap(firstWaiter_);
     std::vector<Waiter> waiters;
     waiters.swap(waiters_);
-    for (auto& waiter : waiters) {
+    const auto settle = [this](Waiter& waiter) {
         waiter.registration.Dispose();
         if (completed) {
             waiter.source.TrySetResult();
         } else {
             waiter.source.TrySetCanceled();
         }
-    }
+    };
+    if (first) settle(*first);
+    for (auto& waiter : waiters) settle(waiter);
 }
 
 Task<> TweenNode::Wait(CancellationToken token, bool killOnCancel) {
@@ -116,7 +121,8 @@ Task<> TweenNode::Wait(CancellationToken token, bool killOnCancel) {
         if (killOnCancel) Kill(false);
         return Tasks::FromCanceled();
     }
-    Waiter& waiter = waiters_.emplace_back();
+    Waiter& waiter =
+        firstWaiter_ || !waiters_.empty() ? waiters_.emplace_back() : firstWaiter_.emplace();
     waiter.id = nextWaiter_++;
     Task<> task = waiter.source.GetTask();
     if (token.CanBeCanceled()) {
@@ -128,6 +134,12 @@ Task<> TweenNode::Wait(CancellationToken token, bool killOnCancel) {
                 if (!node) return;
                 if (killOnCancel) {
                     node->Kill(false);
+                    return;
+                }
+                if (node->firstWaiter_ && node->firstWaiter_->id == id) {
+                    TaskCompletionSource<> source = node->firstWaiter_->source;
+                    node->firstWaiter_.reset();
+                    source.TrySetCanceled();
                     return;
                 }
                 auto& list = node->waiters_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/async/TaskCompletionSource.h"
@@ -92,6 +93,8 @@ private:
         TaskCompletionSource<> source;
         CancellationRegistration registration;
     };
+    // Mostly one waits, held in the node (which comes from a kept free list); the rest in order.
+    std::optional<Waiter> firstWaiter_;
     std::vector<Waiter> waiters_;
     int nextWaiter_ = 1;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -29,6 +30,12 @@ template <class T, class Set>
 Tween FromTo(Set setter, T start, T end, double seconds);
 
 Sequence NewSequence();
+
+// Makes room for `count` more tweens of values of type T alive at once, so that making that many
+// later (a car's glide when every car changes lane together) takes memory kept from now on
+// rather than the heap: their blocks, and the manager's lists. Call it while loading.
+template <class T>
+void Prepare(int count);
 
 // Transform shortcuts, linked to the transform (killed with it). Rotations take Euler degrees;
 // an absolute one turns the shorter way, a relative one (SetRelative) turns through every degree
@@ -68,6 +75,19 @@ Tween FromTo(Set setter, T start, T end, double seconds) {
                                                typename Node::Setter(std::move(setter)), end);
     node->SetStart(start);
     return detail::Register(std::move(node), seconds);
+}
+
+template <class T>
+void Prepare(int count) {
+    using Node = Engine::detail::ValueTween<T>;
+    TweenManager::Current().Reserve(count);
+    // Made all at once and let go together, their blocks all go back to the free list.
+    std::vector<std::shared_ptr<Node>> nodes;
+    nodes.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        nodes.push_back(
+            Engine::detail::MakeNode<Node>(typename Node::Getter(), typename Node::Setter(), T{}));
+    }
 }
 
 }  // namespace Tweens

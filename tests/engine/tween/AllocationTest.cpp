@@ -63,6 +63,48 @@ TEST(TweenAllocationTest, TweensMadeAgainAllocateNothingOnceTheFirstAreGone) {
     }
 }
 
+// An animation step as a view plays one: a sequence of a few tweens, waited on to its end. Once
+// the first has come and gone, the next ones allocate nothing, and neither do more value tweens
+// alive at once than ever before when they were prepared.
+TEST(TweenAllocationTest, WaitedSequencesAndPreparedTweensAllocateNothing) {
+    Testing::TestRuntime rig;
+    SceneObject& owner = SceneObject::Create("Owner");
+    Color color = Color::Clear();
+    Color* target = &color;
+    Task<> done;
+    const auto animate = [&] {
+        done = {};  // the last one's state goes back first, as a finished animation's does
+        Sequence sequence = Tweens::NewSequence();
+        sequence.Append(Tweens::Scale(owner.GetTransform(), 2.0f, 0.1))
+            .Join(Tweens::To<Color>([target] { return *target; },
+                                    [target](Color c) { *target = c; }, Color::White(), 0.1))
+            .AppendInterval(0.05)
+            .Join(Tweens::Scale(owner.GetTransform(), 1.0f, 0.05));
+        sequence.SetLink(owner);
+        done = sequence.ToTask();
+        rig.Frames(20);
+    };
+    animate();
+    ASSERT_TRUE(done.IsCompletedSuccessfully());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Testing::AllocationsDuring(animate), 0u) << "round " << round;
+        EXPECT_TRUE(done.IsCompletedSuccessfully());
+        EXPECT_EQ(color, Color::White());
+    }
+
+    Tweens::Prepare<float>(12);
+    std::vector<float> values(12);
+    const auto glideAll = [&] {
+        for (float& value : values) {
+            float* v = &value;
+            Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, *v + 1, 0.1);
+        }
+        rig.Frames(20);
+    };
+    EXPECT_EQ(Testing::AllocationsDuring(glideAll), 0u);
+    EXPECT_EQ(values, std::vector<float>(12, 1.0f));
+}
+
 // A handle kept after its tween ended holds it: new tweens never take its place.
 TEST(TweenAllocationTest, AKeptHandleKeepsItsTweenWhileNewOnesAreMade) {
     Testing::TestRuntime rig;

@@ -12,7 +12,12 @@
 namespace App::Models::Game {
 
 GameStatusModel::GameStatusModel()
-    : stageOrderNum_(std::max(0, Engine::RunPreferences().GetInt(STAGE_ORDER_NUMBER, 0))) {}
+    : stageOrderNum_(std::max(0, Engine::RunPreferences().GetInt(STAGE_ORDER_NUMBER, 0))) {
+    // The order number is stored at each race's goal: its key is made now, with the game, so that
+    // the first goal of a new player's run changes a value rather than adding a key.
+    Engine::Preferences& preferences = Engine::RunPreferences();
+    if (!preferences.HasKey(STAGE_ORDER_NUMBER)) preferences.SetInt(STAGE_ORDER_NUMBER, 0);
+}
 
 void GameStatusModel::ChangeGameState(Common::GameState state) {
     if (state == gameState_) return;

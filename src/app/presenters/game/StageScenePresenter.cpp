@@ -20,6 +20,7 @@
 #include "engine/reactive/MessageBroker.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
 
 namespace App::Presenters::Game {
 
@@ -84,6 +85,9 @@ void StageScenePresenter::SetupRailCar() {
         Data::Game::RaceEntryData(cars - 1, Status().StageOrderNum() + 1));
     ranking_.clear();
     for (const auto& car : stageModel_->CarList()) ranking_.emplace_back(car.Get());
+    // A car's lane change glides it with a tween of its x, and all of them may glide at once, one
+    // glide ending as the next begins: their memory is ready before the race.
+    Engine::Tweens::Prepare<float>(2 * cars);
 }
 
 void StageScenePresenter::SetupEnv() {

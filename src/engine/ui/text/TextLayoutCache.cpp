@@ -8,7 +8,21 @@ TextLayoutCache::TextLayoutCache(TextLayouter& layouter) : layouter_(layouter) {
 
 const TextLayout& TextLayoutCache::Get(std::string_view text, const TextSettings& settings,
                                        float scale) {
-    if (valid_ && scale == scale_ && text == text_ && settings == settings_) return layout_;
+    if (valid_ && scale == scale_ && text == text_) {
+        if (settings == settings_) return layout_;
+        // A new colour alone (a label fading) recolours the glyphs in place. Every fill then has
+        // the text's colour, unless a colour tag may have given some their own.
+        const Color before = settings_.color;
+        settings_.color = settings.color;
+        if (settings == settings_ &&
+            !(settings.richText && text.find('<') != std::string_view::npos)) {
+            for (TextQuad& quad : layout_.quads) {
+                if (!quad.outline) quad.color = settings.color;
+            }
+            return layout_;
+        }
+        settings_.color = before;
+    }
     layout_ = layouter_.Layout(text, settings, scale);
     text_.assign(text);
     settings_ = settings;

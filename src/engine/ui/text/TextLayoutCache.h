@@ -10,7 +10,8 @@ namespace Engine {
 
 class TextLayouter;
 
-// The layout of one label, made again only when its text, settings or scale change.
+// The layout of one label, made again only when its text, settings or scale change; a change of
+// colour alone only recolours it, unless the text has colour tags.
 class TextLayoutCache {
 public:
     explicit TextLayoutCache(TextLayouter& layouter);

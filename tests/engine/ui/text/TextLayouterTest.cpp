@@ -11,6 +11,7 @@
 #include "engine/ui/text/TextFixture.h"
 #include "engine/ui/text/TextLayoutCache.h"
 #include "engine/ui/text/Utf8.h"
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 using Testing::kLineEm;
@@ -367,13 +368,37 @@ TEST_F(TextLayouterTest, TheCacheLaysOutAgainOnlyWhenSomethingChanged) {
     EXPECT_EQ(builds("Go!"), 2);
     settings.width = 200;
     EXPECT_EQ(builds("Go!"), 3);
-    settings.color = {1, 0, 0, 1};
-    EXPECT_EQ(builds("Go!"), 4);
-    EXPECT_EQ(builds("Go!", 2), 5);
-    EXPECT_EQ(builds("Go!", 2), 5);
-    EXPECT_EQ(cache.Get("Go!", settings, 2).quads[0].color, settings.color);
+    EXPECT_EQ(builds("Go!", 2), 4);
+    EXPECT_EQ(builds("Go!", 2), 4);
     cache.Invalidate();
-    EXPECT_EQ(builds("Go!", 2), 6);
+    EXPECT_EQ(builds("Go!", 2), 5);
+}
+
+// A label that fades changes only its colour: its glyphs take it without a new layout, and with
+// no memory, unless colour tags give some glyphs colours of their own.
+TEST_F(TextLayouterTest, TheCacheRecoloursAPlainTextInPlace) {
+    TextLayoutCache cache(layouter_);
+    TextSettings settings = Box(300, 100);
+    settings.outlineWidth = 2;
+    settings.outlineColor = {0, 0, 1, 1};
+    ASSERT_EQ(cache.Get("Go", settings, 1).quads.size(), 4u);
+    settings.color = {1, 0, 0, 0.5f};
+    const std::uint64_t allocations =
+        Testing::AllocationsDuring([&] { cache.Get("Go", settings, 1); });
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(cache.BuildCount(), 1);
+    for (const TextQuad& quad : cache.Get("Go", settings, 1).quads) {
+        EXPECT_EQ(quad.color, quad.outline ? settings.outlineColor : settings.color);
+    }
+
+    settings.richText = true;
+    cache.Get("<color=#00FF00>G</color>o", settings, 1);
+    settings.color = Color::White();
+    const TextLayout& tagged = cache.Get("<color=#00FF00>G</color>o", settings, 1);
+    EXPECT_EQ(cache.BuildCount(), 3);
+    ASSERT_EQ(tagged.quads.size(), 4u);
+    EXPECT_EQ(tagged.quads[2].color, Color(0, 1, 0, 1)) << "the tag's colour stays";
+    EXPECT_EQ(tagged.quads[3].color, Color::White());
 }
 
 }  // namespace
