@@ -278,7 +278,8 @@ TEST_F(ClipVideoAdsServiceTest, AViewGoneOrClearedBeforeItsAdArrivesIsLeftAlone)
         ASSERT_FALSE(shown.IsCompleted());
         // Disabled while its show waits: the late answer is dropped, so a tap opens nothing.
         view.Owner().SetActive(false);
-        Frames(*run, [&shown] { return shown.IsCompleted(); });
+        // The service's start may still be fetching after the show has given up.
+        Frames(*run, [&] { return shown.IsCompleted() && starting.IsCompleted(); });
         EXPECT_TRUE(starting.Result());
         EXPECT_EQ(view.ShownAdsInfo(), nullptr);
         EXPECT_EQ(view.Owner().GetTransform().ChildCount(), 0);
@@ -292,7 +293,7 @@ TEST_F(ClipVideoAdsServiceTest, AViewGoneOrClearedBeforeItsAdArrivesIsLeftAlone)
         ASSERT_FALSE(shown.IsCompleted());
         // Destroyed while its show waits: the late answer must not reach the view.
         Engine::SceneObject::Destroy(view.Owner());
-        Frames(*run, [&shown] { return shown.IsCompleted(); });
+        Frames(*run, [&] { return shown.IsCompleted() && starting.IsCompleted(); });
         EXPECT_TRUE(shown.IsCompleted());
         EXPECT_TRUE(starting.Result());
         settle(*run);
