@@ -5,6 +5,7 @@
 #include "app/common/EventDispatcher.h"
 #include "app/common/GameAVPlayer.h"
 #include "app/game/car/PlayerCar.h"
+#include "engine/render/MeshCombiner.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Exception.h"
@@ -140,6 +141,8 @@ void GoalPanel::CreatePanel() {
         copy.GetTransform().SetLocalRotation({1, 0, 0, 0});
         copy.GetTransform().SetLocalScale({1, 1, 1});
     }
+    // The field never moves: its 170 boxes and digits are drawn as a few meshes.
+    Engine::CombineStillMeshes(Owner(), kCombinedCell);
 }
 
 void GoalPanel::DescribeFields(Engine::FieldVisitor& fields) {
