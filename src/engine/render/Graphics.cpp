@@ -401,7 +401,8 @@ ScreenRect Graphics::SkyRect(const Camera& camera, const ScreenRect& viewport) {
         const glm::mat4 model = item.renderer->GetTransform().LocalToWorld();
         const glm::vec3 min = local.Min(), max = local.Max();
         GroundTop top;
-        const glm::vec2 corners[4] = {{min.x, min.z}, {max.x, min.z}, {max.x, max.z}, {min.x, max.z}};
+        const glm::vec2 corners[4] = {
+            {min.x, min.z}, {max.x, min.z}, {max.x, max.z}, {min.x, max.z}};
         for (int i = 0; i < 4; ++i) {
             top[i] = glm::vec3(model * glm::vec4(corners[i].x, max.y, corners[i].y, 1));
         }

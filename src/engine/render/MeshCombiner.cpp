@@ -55,7 +55,8 @@ struct MeshArrays {
         const glm::mat3 turn = glm::inverseTranspose(glm::mat3(matrix));
         for (std::size_t i = 0; i < mesh.Positions().size(); ++i) {
             positions.push_back(glm::vec3(matrix * glm::vec4(mesh.Positions()[i], 1)));
-            if (!mesh.Normals().empty()) normals.push_back(glm::normalize(turn * mesh.Normals()[i]));
+            if (!mesh.Normals().empty())
+                normals.push_back(glm::normalize(turn * mesh.Normals()[i]));
             const Color own = mesh.Colors().empty() ? Color::White() : mesh.Colors()[i];
             colors.push_back({own.r * color.r, own.g * color.g, own.b * color.b, own.a * color.a});
         }
@@ -107,7 +108,8 @@ std::size_t CombineStillMeshes(SceneObject& root, float cellSize) {
             if (key.far) far.Append(*renderer->FarMesh(), matrix, color);
         }
         auto& material = materials[key.shader];
-        if (!material) material = std::make_shared<Material>(members.front()->GetMaterial()->GetShader());
+        if (!material)
+            material = std::make_shared<Material>(members.front()->GetMaterial()->GetShader());
 
         SceneObject& object = SceneObject::Create("Combined", &root.GetTransform());
         object.SetLayer(key.layer);

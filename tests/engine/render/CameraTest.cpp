@@ -190,13 +190,13 @@ TEST_F(CameraTest, TheSkyLeftOutUnderTheGroundChangesNoPixel) {
         glm::vec3 eye, angles;  // pitch, yaw, roll in degrees
         const char* what;
     };
-    for (const Pose& pose : {Pose{{0, 0, 0}, {8, 0, 0}, "a level gaze a little down"},
-                             Pose{{40, 12, 150}, {20, 70, 0}, "higher, turned"},
-                             Pose{{0, 0, 0}, {10, 0, 25}, "rolled"},
-                             Pose{{0, 0, 0}, {-20, 0, 0}, "looking up"},
-                             Pose{{0, 0, 0}, {89, 0, 0}, "straight down"},
-                             Pose{{0, 0, 360}, {5, 0, 0}, "near the far edge"},
-                             Pose{{0, -12, 0}, {5, 0, 0}, "below the ground"}}) {
+    for (const Pose& pose :
+         {Pose{{0, 0, 0}, {8, 0, 0}, "a level gaze a little down"},
+          Pose{{40, 12, 150}, {20, 70, 0}, "higher, turned"},
+          Pose{{0, 0, 0}, {10, 0, 25}, "rolled"}, Pose{{0, 0, 0}, {-20, 0, 0}, "looking up"},
+          Pose{{0, 0, 0}, {89, 0, 0}, "straight down"},
+          Pose{{0, 0, 360}, {5, 0, 0}, "near the far edge"},
+          Pose{{0, -12, 0}, {5, 0, 0}, "below the ground"}}) {
         SCOPED_TRACE(pose.what);
         camera.GetTransform().SetPosition(pose.eye);
         camera.GetTransform().SetEulerAngles(pose.angles);

@@ -31,8 +31,7 @@ protected:
         camera.GetTransform().SetPosition({300, 6, 288});
         camera.GetTransform().SetEulerAngles({25, 0, 0});
         camera.AddComponent<Camera>().SetClearFlags(CameraClearFlags::SolidColor);
-        SceneObject::Create("Sun").AddComponent<Light>().GetTransform().SetEulerAngles(
-            {50, 30, 0});
+        SceneObject::Create("Sun").AddComponent<Light>().GetTransform().SetEulerAngles({50, 30, 0});
         field.GetTransform().SetPosition({301, 0, 302});
         field.GetTransform().SetEulerAngles({0, 20, 0});
     }
@@ -64,8 +63,8 @@ protected:
 TEST_F(MeshCombinerTest, AFieldOfBoxesIsDrawnAsOneMeshACellAndLooksTheSame) {
     const Color colours[] = {kRed, kGreen, kBlue};
     for (int i = 0; i < 24; ++i) {
-        Box({static_cast<float>(i % 6) * 2 - 5, 0, static_cast<float>(i / 6) * 2},
-            colours[i % 3], i % 4 == 0);
+        Box({static_cast<float>(i % 6) * 2 - 5, 0, static_cast<float>(i / 6) * 2}, colours[i % 3],
+            i % 4 == 0);
     }
     EXPECT_GT(DrawCalls(), 12);
     const std::vector<std::uint8_t> before = rig.Picture().pixels;
