@@ -28,7 +28,7 @@ struct TextureOptions {
 // context and follows changes made with SetPixels. A picture read from a file (or made by a
 // source) lets go of its pixels in memory once they are on the GPU, unless it has been changed
 // with SetPixels, and reads the file (asks the source) again when they are needed (Pixels(), a new
-// context); other textures keep theirs. In
+// context); one over its owner's pixels (a view) holds none; other textures keep theirs. In
 // uv, (0, 0) is the picture's lower left corner and (1, 1) its upper right.
 class Texture : public GpuResource {
 public:
