@@ -33,6 +33,13 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path, TextureOptio
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::FromFileWhenUsed(const std::string& path,
+                                                   TextureOptions options) {
+    auto texture = std::make_shared<Texture>(Image::Measure(path), options);
+    texture->file_ = path;
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::FromSource(int width, int height, std::function<Image()> make,
                                              TextureOptions options) {
     if (width <= 0 || height <= 0 || width > Image::kMaximumSide || height > Image::kMaximumSide ||
