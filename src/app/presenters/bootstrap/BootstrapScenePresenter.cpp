@@ -36,6 +36,10 @@ Engine::Task<> BootstrapScenePresenter::SetupAppAsync() {
     // While the splash shows, the atlases that the title's set-up loads ahead: it then finds them
     // ready rather than waiting a frame for them between the title's start and its fade.
     co_await RequireService<Orvenna::GameFramework::GFSpriteAtlasService>().PreloadAtlasesAsync();
+    // And the title and the fade it starts at once, read so that each builds a frame sooner.
+    auto& scenes = RequireService<Orvenna::View::Scenes::SceneService>();
+    scenes.ReadSceneAhead(Data::Title::TitleSceneData());
+    scenes.ReadSceneAhead(Data::Scenes::FadeTransitionData());
 }
 
 }  // namespace App::Presenters::Bootstrap
