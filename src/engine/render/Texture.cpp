@@ -8,6 +8,49 @@
 #include "engine/core/Exception.h"
 
 namespace Engine {
+namespace {
+
+// The next mipmap level of `rgba` (width x height, in any row order): each pixel the mean of the
+// two by two it covers, an odd last row or column left out, as GL halves a level's size.
+void HalveInto(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    const auto at = [&](int x, int y) {
+        return rgba + (static_cast<std::size_t>(std::min(y, height - 1)) * width +
+                       std::min(x, width - 1)) *
+                          4;
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* a = at(2 * x, 2 * y);
+            const std::uint8_t* b = at(2 * x + 1, 2 * y);
+            const std::uint8_t* c = at(2 * x, 2 * y + 1);
+            const std::uint8_t* d = at(2 * x + 1, 2 * y + 1);
+            std::uint8_t* o = out.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+            for (int k = 0; k < 4; ++k)
+                o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+}
+
+// Sends every level below the first, made here from the first as it lies in GL's row order. The
+// software rasteriser would make them by drawing each level with a program it builds the first
+// time, which took tens of milliseconds in the frame that first showed a picture.
+void UploadMipmaps(const std::uint8_t* rgba, int width, int height) {
+    std::vector<std::uint8_t> level, next;
+    const std::uint8_t* source = rgba;
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        HalveInto(source, width, height, next);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     next.data());
+        level.swap(next);
+        source = level.data();
+    }
+}
+
+}  // namespace
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height,
                                              std::span<const std::uint8_t> rgba,
@@ -137,11 +180,14 @@ std::uint32_t Texture::Name() const {
     const bool fresh = !name_ || !IsCurrent(generation_);
     if (!fresh && dirtyTop_ >= dirtyBottom_) return name_;
     Reload();
+    // Every level below the first is made from the whole picture: a change sends it all.
+    if (fresh || options_.mipmaps) {
+        dirtyTop_ = 0;
+        dirtyBottom_ = image_.height;
+    }
     if (fresh) {
         glGenTextures(1, &name_);
         generation_ = Generation();
-        dirtyTop_ = 0;
-        dirtyBottom_ = image_.height;
     }
     // GL's first row is the bottom one; the picture's is its top. The changed rows are turned
     // upside down in place for the upload and back after it, so that no copy is needed.
@@ -172,8 +218,8 @@ std::uint32_t Texture::Name() const {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, glRow, image_.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         block);
     }
+    if (options_.mipmaps) UploadMipmaps(block, image_.width, image_.height);
     turn();
-    if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     dirtyTop_ = dirtyBottom_ = 0;
     // Uploaded once and for all, a picture from a file or a source is held by the GPU alone.
     DropPixels();

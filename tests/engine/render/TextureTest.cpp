@@ -3,11 +3,13 @@
 #include <fstream>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Exception.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
 #include "support/engine/RenderRig.h"
 #include "support/engine/TemporaryFolder.h"
@@ -265,6 +267,57 @@ TEST_F(TextureTest, ChangedPixelsAreDrawnOnTheNextFrame) {
 #include "engine/scene/SceneObject.h"
 
 namespace {
+
+// A picture with mipmaps drawn far smaller than it is shows the mean of its pixels, from levels
+// made of two by two means down to one pixel, for any size and after a change; drawn large it
+// shows its own pixels.
+TEST_F(TextureTest, MipmapsAreTheMeansOfThePictureAtEverySizeAndFollowItsChanges) {
+    Testing::RenderRig rig;
+    // A checkerboard of red and blue: purple at every level below the first.
+    const auto checkerboard = [](int width, int height) {
+        Image image(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool red = (x + y) % 2 == 0;
+                const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(red ? 255 : 0), 0,
+                                               static_cast<std::uint8_t>(red ? 0 : 255), 255};
+                std::copy(pixel, pixel + 4, image.pixels.begin() + (y * width + x) * 4);
+            }
+        }
+        return image;
+    };
+    const Color purple{0.5f, 0, 0.5f, 1};
+    std::shared_ptr<Texture> texture;
+    ScreenRect where;
+    rig.graphics().SetCanvasHook([&](Camera* camera, SpriteBatch& batch) {
+        if (!camera) batch.DrawTexture(texture.get(), where);
+    });
+    // Two pixels of the window square (ten screen pixels to one).
+    for (const auto& [width, height] : {std::pair{64, 64}, {96, 40}, {63, 17}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        texture = Texture::FromImage(checkerboard(width, height), {.mipmaps = true});
+        where = {500, 1000, 20, 20};
+        rig.Draw();
+        EXPECT_TRUE(ColorNear(rig.At({510, 1010}), purple, 0.05f));
+    }
+    texture = Texture::FromImage(checkerboard(8, 8), {.mipmaps = true});
+    where = {0, 0, 1080, 1920};
+    rig.Draw();
+    const Color large = rig.At({67, 120});  // the middle of a corner square
+    EXPECT_TRUE(ColorNear(large, Testing::kRed, 0.05f) || ColorNear(large, Testing::kBlue, 0.05f))
+        << "the first level is the picture itself";
+
+    texture = Texture::FromImage(checkerboard(64, 64), {.mipmaps = true});
+    where = {500, 1000, 20, 20};
+    rig.Draw();
+    Image green(64, 64);
+    for (std::size_t i = 0; i < green.pixels.size(); i += 4)
+        green.pixels[i + 1] = green.pixels[i + 3] = 255;
+    texture->SetPixels(0, 0, 64, 64, green.pixels);
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(rig.At({510, 1010}), Testing::kGreen, 0.05f))
+        << "a change reaches every level";
+}
 
 TEST_F(TextureTest, PicturesAndCamerasComeThroughTheAssetStoreAndTemplates) {
     Testing::RenderRig rig;
