@@ -10,11 +10,10 @@
 namespace Engine {
 namespace {
 
-// The next mipmap level of `rgba` (width x height, in any row order): each pixel the mean of the
-// two by two it covers, an odd last row or column left out, as GL halves a level's size.
-void HalveInto(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out) {
+// The next mipmap level of `rgba` (width x height, in any row order) into `out`: each pixel the
+// mean of the two by two it covers, an odd last row or column left out, as GL halves a level.
+void HalveInto(const std::uint8_t* rgba, int width, int height, std::uint8_t* out) {
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    out.resize(static_cast<std::size_t>(w) * h * 4);
     const auto at = [&](int x, int y) {
         return rgba + (static_cast<std::size_t>(std::min(y, height - 1)) * width +
                        std::min(x, width - 1)) *
@@ -26,27 +25,44 @@ void HalveInto(const std::uint8_t* rgba, int width, int height, std::vector<std:
             const std::uint8_t* b = at(2 * x + 1, 2 * y);
             const std::uint8_t* c = at(2 * x, 2 * y + 1);
             const std::uint8_t* d = at(2 * x + 1, 2 * y + 1);
-            std::uint8_t* o = out.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+            std::uint8_t* o = out + (static_cast<std::size_t>(y) * w + x) * 4;
             for (int k = 0; k < 4; ++k)
                 o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
         }
     }
 }
 
-// Sends every level below the first, made here from the first as it lies in GL's row order. The
-// software rasteriser would make them by drawing each level with a program it builds the first
-// time, which took tens of milliseconds in the frame that first showed a picture.
+// The levels of a full mipmap chain for a picture of that size, the picture itself included.
+int MipmapLevels(int width, int height) {
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
+// Sends every level below the first into the texture's storage, made here from the first as it lies
+// in GL's row order. The software rasteriser would make them by drawing each level with a program
+// it builds the first time, which took tens of milliseconds in the frame that first showed a
+// picture. The levels are made one after another in a buffer kept from upload to upload (a third of
+// the largest picture with mipmaps so far), so that a picture first shown in a race allocates
+// nothing.
 void UploadMipmaps(const std::uint8_t* rgba, int width, int height) {
-    std::vector<std::uint8_t> level, next;
+    static std::vector<std::uint8_t> levels;
+    std::size_t total = 0;
+    for (int w = width, h = height; w > 1 || h > 1;) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        total += static_cast<std::size_t>(w) * h * 4;
+    }
+    if (levels.size() < total) levels.resize(total);
     const std::uint8_t* source = rgba;
+    std::uint8_t* next = levels.data();
     for (int index = 1; width > 1 || height > 1; ++index) {
         HalveInto(source, width, height, next);
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
-        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     next.data());
-        level.swap(next);
-        source = level.data();
+        glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, next);
+        source = next;
+        next += static_cast<std::size_t>(width) * height * 4;
     }
 }
 
@@ -203,9 +219,19 @@ std::uint32_t Texture::Name() const {
     const int glRow = image_.height - dirtyBottom_;
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (fresh) {
+    if (fresh && options_.mipmaps) {
+        // Storage for the whole chain at once, which the levels are then written into.
+        glTexStorage2D(GL_TEXTURE_2D, MipmapLevels(image_.width, image_.height), GL_RGBA8,
+                       image_.width, image_.height);
+    }
+    if (fresh && !options_.mipmaps) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image_.width, image_.height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, block);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, glRow, image_.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        block);
+    }
+    if (fresh) {
         const GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -214,9 +240,6 @@ std::uint32_t Texture::Name() const {
         // rasteriser reads, and the step between levels does not show on this game's pictures.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         options_.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, glRow, image_.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                        block);
     }
     if (options_.mipmaps) UploadMipmaps(block, image_.width, image_.height);
     turn();

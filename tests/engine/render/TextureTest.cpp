@@ -11,6 +11,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
+#include "support/AllocationCounter.h"
 #include "support/engine/RenderRig.h"
 #include "support/engine/TemporaryFolder.h"
 
@@ -310,6 +311,9 @@ TEST_F(TextureTest, MipmapsAreTheMeansOfThePictureAtEverySizeAndFollowItsChanges
     texture = Texture::FromImage(checkerboard(64, 64), {.mipmaps = true});
     where = {500, 1000, 20, 20};
     rig.Draw();
+    const auto another = Texture::FromImage(checkerboard(32, 32), {.mipmaps = true});
+    EXPECT_EQ(Testing::AllocationsDuring([&] { another->Name(); }), 0u)
+        << "a picture no larger than one before makes its levels in the kept room";
     Image green(64, 64);
     for (std::size_t i = 0; i < green.pixels.size(); i += 4)
         green.pixels[i + 1] = green.pixels[i + 3] = 255;
