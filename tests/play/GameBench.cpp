@@ -155,14 +155,17 @@ struct Record {
     std::vector<double> allocations;
     std::vector<double> steadyAllocations;  // of the frames that took no touch
     int maxTriangles = 0;
+    int maxDrawCalls = 0;  // the scene's and the interface batch's, in one frame
     double gameSeconds = 0;
 
     void Report(benchmark::State& state, const std::string& prefix) const {
         state.counters[prefix + "median_ms"] = Percentile(total, 0.5);
         state.counters[prefix + "p99_ms"] = Percentile(total, 0.99);
         state.counters[prefix + "max_ms"] = Percentile(total, 1);
+        state.counters[prefix + "ours_median_ms"] = Percentile(ours, 0.5);
         state.counters[prefix + "ours_max_ms"] = Percentile(ours, 1);
         state.counters[prefix + "triangles"] = maxTriangles;
+        state.counters[prefix + "draw_calls"] = maxDrawCalls;
         double sum = 0, frames = 0;
         for (double a : allocations) {
             sum += a;
@@ -216,8 +219,12 @@ public:
         record->total.push_back(MillisecondsSince(start));
         record->allocations.push_back(static_cast<double>(allocations));
         if (!touched) record->steadyAllocations.push_back(static_cast<double>(allocations));
-        if (draw_)
+        if (draw_) {
             record->maxTriangles = std::max(record->maxTriangles, graphics_->Stats().triangles);
+            record->maxDrawCalls =
+                std::max(record->maxDrawCalls,
+                         graphics_->Stats().drawCalls + graphics_->Batch().DrawCalls());
+        }
         record->gameSeconds += kFrameSeconds;
     }
     void Run(double seconds, Record* record = nullptr) {

@@ -540,8 +540,9 @@ def sea(surface=-39.4, deep=5.0):
     area = {"type": "Assets::Scripts::Water::WaterArea", "waterProperties": "Sea"}
     surface_mesh = {"type": "Assets::Scripts::Water::WaterSurface", "size": [3000, 3000],
                     "floorColor": "#2B8FA8"}
+    # As ground, it hides the sky below the horizon, which is then not drawn there.
     return [{"name": "Sea", "transform": {"localPosition": [0, surface, 300]},
-             "components": [{"type": "MeshRenderer"}, surface_mesh, water, area]}]
+             "components": [{"type": "MeshRenderer", "ground": True}, surface_mesh, water, area]}]
 
 
 # Each theme's sky gradient, haze and ambient light; the haze hides where the world ends.
@@ -573,7 +574,8 @@ def environments():
         ocean.append(prop(f"Prop{i + 1}", m, [r(x), -39.5, r(z)], r(scale), rng.randrange(360)))
     sky = [atmosphere("Sky"),
            {"name": "CloudFloor", "transform": {"localPosition": [0, -60, 300]},
-            "components": [{"type": "App::Game::BoxShape", "size": [3000, 1, 3000],
+            "components": [{"type": "MeshRenderer", "ground": True},
+                           {"type": "App::Game::BoxShape", "size": [3000, 1, 3000],
                             "color": "#C9D6FF"}]}]
     for i in range(36):
         x = rng.choice([-1, 1]) * rng.uniform(16, 200)

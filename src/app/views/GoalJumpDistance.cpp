@@ -5,6 +5,7 @@
 #include "app/views/LabelTweens.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Text.h"
 
 namespace App::Views {
 
@@ -14,6 +15,10 @@ void GoalJumpDistance::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("distanceText", distanceText_);
     fields.Field("distanceNum", distanceNum_);
     fields.Field("appearDuration", appearDuration_);
+}
+
+void GoalJumpDistance::Awake() {
+    if (distanceNum_) distanceNum_->expectedCharacters = Engine::Text::kDigits;
 }
 
 void GoalJumpDistance::ChangeDistance(int points) {

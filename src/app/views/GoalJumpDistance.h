@@ -15,6 +15,8 @@ namespace App::Views {
 class GoalJumpDistance final : public Engine::Component {
 public:
     void DescribeFields(Engine::FieldVisitor& fields) override;
+    // The number's glyphs are rendered while the scene loads, not at its first change.
+    void Awake() override;
 
     // Relabels when the points differ from the ones shown.
     void ChangeDistance(int points);

@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Text.h"
 
 namespace App::Views {
 
@@ -15,6 +16,10 @@ void PlayerRaceRank::DescribeFields(Engine::FieldVisitor& fields) {
     fields.Field("rankText", rankText_);
     fields.Field("rankNum", rankNum_);
     fields.Field("appearDuration", appearDuration_);
+}
+
+void PlayerRaceRank::Awake() {
+    if (rankNum_) rankNum_->expectedCharacters = Engine::Text::kDigits;
 }
 
 void PlayerRaceRank::ChangeRaceRank(int rank) {

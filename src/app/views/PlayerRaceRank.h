@@ -15,6 +15,8 @@ namespace App::Views {
 class PlayerRaceRank final : public Engine::Component {
 public:
     void DescribeFields(Engine::FieldVisitor& fields) override;
+    // The number's glyphs are rendered while the scene loads, not at its first change.
+    void Awake() override;
 
     // Relabels when the rank differs from the one shown; the relabel runs on its own, and a
     // failure in it is dropped.

@@ -364,9 +364,13 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     });
     for (const Visible& item : opaque_) DrawRenderer(*item.renderer, item.bounds);
 
-    // The sky after the opaque things, at the far plane behind the depth test: the rasteriser
-    // then shades only the pixels that nothing covers.
-    if (!overlay && flags == CameraClearFlags::Skybox) DrawSky(viewProjection_, eye_, &camera);
+    // The sky after the opaque things, at the far plane behind the depth test, and only down to
+    // where the ground hides it.
+    if (!overlay && flags == CameraClearFlags::Skybox) {
+        SetScissor(SkyRect(camera, viewport));
+        DrawSky(viewProjection_, eye_, &camera);
+        SetScissor(viewport);
+    }
 
     // Blended things last, farthest first, over the opaque ones and without hiding each other.
     glEnable(GL_BLEND);
@@ -387,6 +391,30 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+}
+
+ScreenRect Graphics::SkyRect(const Camera& camera, const ScreenRect& viewport) {
+    grounds_.clear();
+    for (const Visible& item : opaque_) {
+        if (!item.renderer->IsGround()) continue;
+        const Bounds local = item.renderer->GetMesh()->GetBounds();
+        const glm::mat4 model = item.renderer->GetTransform().LocalToWorld();
+        const glm::vec3 min = local.Min(), max = local.Max();
+        GroundTop top;
+        const glm::vec2 corners[4] = {
+            {min.x, min.z}, {max.x, min.z}, {max.x, max.z}, {min.x, max.z}};
+        for (int i = 0; i < 4; ++i) {
+            top[i] = glm::vec3(model * glm::vec4(corners[i].x, max.y, corners[i].y, 1));
+        }
+        grounds_.push_back(top);
+    }
+    if (grounds_.empty()) return viewport;
+    const float lowest = LowestSkyRow(viewProjection_, eye_, camera.NearClipPlane(),
+                                      camera.FarClipPlane(), grounds_);
+    // Two pixels more, for the samples of the rows at the crossing.
+    const float bottom =
+        std::max(viewport.y, viewport.y + (lowest + 1) * 0.5f * viewport.height - 2);
+    return {viewport.x, bottom, viewport.width, viewport.y + viewport.height - bottom};
 }
 
 void Graphics::DrawSky(const glm::mat4& viewProjection, glm::vec3 eye, const void* culprit) {

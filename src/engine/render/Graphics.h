@@ -9,8 +9,10 @@
 #include <glm/vec3.hpp>
 
 #include "engine/render/Bounds.h"
+#include "engine/render/GroundCover.h"
 #include "engine/render/QuadIndexBuffer.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/scene/Screen.h"
 
 namespace Engine {
 
@@ -97,6 +99,8 @@ private:
     void DrawCamera(Camera& camera, bool overlay);
     bool CoversDrawable(const Camera& camera) const;
     void DrawSky(const glm::mat4& viewProjection, glm::vec3 eye, const void* culprit);
+    // The part of the viewport where the sky may show past the ground drawn in it.
+    ScreenRect SkyRect(const Camera& camera, const ScreenRect& viewport);
     // `bounds`: the renderer's in world space, which pick its mesh by distance.
     void DrawRenderer(MeshRenderer& renderer, const Bounds& bounds);
     // Draws a mesh with a material; throws what the shader or the mesh throws.
@@ -131,6 +135,7 @@ private:
     Camera* coveringFirst_ = nullptr;
     std::vector<Visible> opaque_;
     std::vector<Visible> transparent_;
+    std::vector<GroundTop> grounds_;
     std::vector<ParticleVertex> particleVertices_;
     std::vector<const void*> reported_;
 

@@ -32,6 +32,7 @@ public:
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
     bool IsEmpty() const { return entries_.empty(); }
+    std::size_t Count() const { return entries_.size(); }
     void Clear() { entries_.clear(); }
 
     // Sets each value on `shader`'s program, which must be in use. Textures take units from

@@ -71,6 +71,7 @@ void MeshRenderer::DescribeFields(FieldVisitor& fields) {
     fields.Field("part", part_);
     fields.Field("farModel", farModel_);
     fields.Field("farDistance", farDistance_);
+    fields.Field("ground", ground_);
     // The override lives in the property block; only a colour that is given changes it.
     const Color before = block_.GetColor("Color", Color::Clear());
     Color color = before;

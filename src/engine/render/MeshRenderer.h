@@ -20,7 +20,7 @@ class Mesh;
 // default) take that part's mesh and material on Awake, unless a mesh is set by then; "color"
 // overrides the material's colour in the property block (clear, the default, overrides nothing);
 // "farModel" and "farDistance" give a far stand-in, the part of the same mesh name and number in
-// that model (see SetFar).
+// that model (see SetFar); "ground" marks it as ground (see SetGround).
 class MeshRenderer : public Component {
 public:
     const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
@@ -42,6 +42,12 @@ public:
     float FarDistance() const { return farDistance_; }
     // The stand-in beyond its distance from `eye`, else the mesh.
     const std::shared_ptr<Mesh>& MeshSeenFrom(glm::vec3 eye, const Bounds& worldBounds) const;
+
+    // Ground is a level surface whose mesh fills the top face of its bounds, such as a sea or a
+    // floor of clouds: drawn opaque, it hides the sky below the horizon, which is then not drawn
+    // there. False by default.
+    void SetGround(bool ground) { ground_ = ground; }
+    bool IsGround() const { return ground_; }
 
     // Where the mesh comes from, for a template or a copy of this renderer; see above.
     void SetSource(std::string modelAddress, std::string meshName, int part = 0);
@@ -73,6 +79,7 @@ private:
     AssetReference<Model> farModel_;
     std::shared_ptr<Mesh> farMesh_;
     float farDistance_ = 0;
+    bool ground_ = false;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include "engine/core/Exception.h"
 
 namespace Engine {
+
 namespace {
 
 // The next mipmap level of `rgba` (width x height, in any row order) into `out`: each pixel the
@@ -66,6 +68,23 @@ void UploadMipmaps(const std::uint8_t* rgba, int width, int height) {
     }
 }
 
+int BytesPerTexel(TexelFormat format) {
+    return format == TexelFormat::Coverage8 ? 1 : 4;
+}
+
+// The size of a texture whose pixels come later, from its source or view.
+Image Unfilled(std::string_view factory, int width, int height, bool given, std::string_view what) {
+    if (width <= 0 || height <= 0 || width > Image::kMaximumSide || height > Image::kMaximumSide ||
+        !given) {
+        throw ArgumentException(fmt::format("Texture::{}: {}x{}{}{}", factory, width, height,
+                                            given ? "" : ", no ", given ? "" : what));
+    }
+    Image empty;
+    empty.width = width;
+    empty.height = height;
+    return empty;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height,
@@ -101,16 +120,19 @@ std::shared_ptr<Texture> Texture::FromFileWhenUsed(const std::string& path,
 
 std::shared_ptr<Texture> Texture::FromSource(int width, int height, std::function<Image()> make,
                                              TextureOptions options) {
-    if (width <= 0 || height <= 0 || width > Image::kMaximumSide || height > Image::kMaximumSide ||
-        !make) {
-        throw ArgumentException(
-            fmt::format("Texture::FromSource: {}x{}{}", width, height, make ? "" : ", no source"));
-    }
-    Image empty;
-    empty.width = width;
-    empty.height = height;
-    auto texture = std::make_shared<Texture>(std::move(empty), options);
+    auto texture = std::make_shared<Texture>(
+        Unfilled("FromSource", width, height, static_cast<bool>(make), "source"), options);
     texture->source_ = std::move(make);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromView(int width, int height, TexelFormat format,
+                                           std::function<std::span<const std::uint8_t>()> view,
+                                           TextureOptions options) {
+    auto texture = std::make_shared<Texture>(
+        Unfilled("FromView", width, height, static_cast<bool>(view), "view"), options);
+    texture->view_ = std::move(view);
+    texture->format_ = format;
     return texture;
 }
 
@@ -132,8 +154,33 @@ const Image& Texture::Pixels() const {
     return image_;
 }
 
+std::span<const std::uint8_t> Texture::Viewed() const {
+    const std::span<const std::uint8_t> pixels = view_();
+    const std::size_t expected = static_cast<std::size_t>(image_.width) * image_.height *
+                                 static_cast<std::size_t>(BytesPerTexel(format_));
+    if (pixels.size() != expected) {
+        throw LoadException(fmt::format("a texture's view holds {} bytes, not the {} of {}x{}",
+                                        pixels.size(), expected, image_.width, image_.height));
+    }
+    return pixels;
+}
+
 void Texture::Reload() const {
     if (!image_.pixels.empty() || image_.width == 0) return;
+    if (view_) {
+        const std::span<const std::uint8_t> pixels = Viewed();
+        Image rgba(image_.width, image_.height);
+        if (format_ == TexelFormat::Coverage8) {
+            for (std::size_t i = 0; i < pixels.size(); ++i) {
+                std::fill_n(rgba.pixels.data() + i * 4, 3, std::uint8_t{255});
+                rgba.pixels[i * 4 + 3] = pixels[i];
+            }
+        } else {
+            std::copy(pixels.begin(), pixels.end(), rgba.pixels.begin());
+        }
+        image_ = std::move(rgba);
+        return;
+    }
     Image again = source_ ? source_() : decoding_.valid() ? decoding_.get() : Image::Load(file_);
     if (again.width != image_.width || again.height != image_.height ||
         again.pixels.size() != static_cast<std::size_t>(again.width) * again.height * 4) {
@@ -145,6 +192,10 @@ void Texture::Reload() const {
 }
 
 void Texture::SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba) {
+    if (view_) {
+        throw InvalidOperationException(
+            "Texture::SetPixels: the pixels of a texture from a view are its owner's");
+    }
     Reload();
     changed_ = true;
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > image_.width ||
@@ -160,14 +211,32 @@ void Texture::SetPixels(int x, int y, int width, int height, std::span<const std
             rgba.data() + row * r, row,
             image_.pixels.data() + (static_cast<std::size_t>(y + r) * image_.width + x) * 4);
     }
-    if (height == 0) return;
+    MarkDirty(y, y + height);
+}
+
+void Texture::MarkDirty(int top, int bottom) {
+    if (top == bottom) return;
     if (dirtyTop_ == dirtyBottom_) {
-        dirtyTop_ = y;
-        dirtyBottom_ = y + height;
+        dirtyTop_ = top;
+        dirtyBottom_ = bottom;
     } else {
-        dirtyTop_ = std::min(dirtyTop_, y);
-        dirtyBottom_ = std::max(dirtyBottom_, y + height);
+        dirtyTop_ = std::min(dirtyTop_, top);
+        dirtyBottom_ = std::max(dirtyBottom_, bottom);
     }
+}
+
+void Texture::MarkRowsChanged(int top, int bottom) {
+    if (!view_) {
+        throw InvalidOperationException("Texture::MarkRowsChanged: the texture has no view");
+    }
+    if (top < 0 || bottom > image_.height || top > bottom) {
+        throw ArgumentOutOfRangeException(
+            fmt::format("Texture::MarkRowsChanged: rows {} to {} of a texture {} high", top, bottom,
+                        image_.height));
+    }
+    // A copy that Pixels() made is out of date now.
+    std::vector<std::uint8_t>().swap(image_.pixels);
+    MarkDirty(top, bottom);
 }
 
 void Texture::LetGoOfPixels() {
@@ -176,11 +245,15 @@ void Texture::LetGoOfPixels() {
 
 void Texture::DropPixels() const {
     // Swapped out, as assigning {} would empty the vector but keep its memory.
-    if (!changed_ && (!file_.empty() || source_)) std::vector<std::uint8_t>().swap(image_.pixels);
+    if (!changed_ && (!file_.empty() || source_ || view_)) {
+        std::vector<std::uint8_t>().swap(image_.pixels);
+    }
 }
 
 void Texture::Invalidate() {
-    if (!source_) throw InvalidOperationException("Texture::Invalidate: the texture has no source");
+    if (!source_ && !view_) {
+        throw InvalidOperationException("Texture::Invalidate: the texture has no source or view");
+    }
     std::vector<std::uint8_t>().swap(image_.pixels);
     dirtyTop_ = 0;
     dirtyBottom_ = image_.height;
@@ -195,9 +268,15 @@ void Texture::Prefetch() const {
 std::uint32_t Texture::Name() const {
     const bool fresh = !name_ || !IsCurrent(generation_);
     if (!fresh && dirtyTop_ >= dirtyBottom_) return name_;
-    Reload();
-    // Every level below the first is made from the whole picture: a change sends it all.
-    if (fresh || options_.mipmaps) {
+    // The pixels first: a failure to get them leaves no GL texture without storage behind.
+    std::span<const std::uint8_t> viewed;
+    if (view_) {
+        viewed = Viewed();
+    } else {
+        Reload();
+    }
+    // A picture's levels below the first are made from the whole of it: a change sends it all.
+    if (fresh || (options_.mipmaps && !view_)) {
         dirtyTop_ = 0;
         dirtyBottom_ = image_.height;
     }
@@ -205,6 +284,32 @@ std::uint32_t Texture::Name() const {
         glGenTextures(1, &name_);
         generation_ = Generation();
     }
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (view_) {
+        SendView(fresh, viewed);
+    } else {
+        SendImage(fresh);
+    }
+    if (fresh) {
+        const GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Filtered within the nearest mipmap level: blending two levels doubles the texels the
+        // rasteriser reads, and the step between levels does not show on this game's pictures.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        options_.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    }
+    // A view's pixels are its owner's, in its own format: the rasteriser makes its levels.
+    if (options_.mipmaps && view_) glGenerateMipmap(GL_TEXTURE_2D);
+    dirtyTop_ = dirtyBottom_ = 0;
+    // Uploaded once and for all, a picture from a file or a source is held by the GPU alone.
+    DropPixels();
+    return name_;
+}
+
+void Texture::SendImage(bool fresh) const {
     // GL's first row is the bottom one; the picture's is its top. The changed rows are turned
     // upside down in place for the upload and back after it, so that no copy is needed.
     const std::size_t row = static_cast<std::size_t>(image_.width) * 4;
@@ -217,8 +322,6 @@ std::uint32_t Texture::Name() const {
     };
     turn();
     const int glRow = image_.height - dirtyBottom_;
-    glBindTexture(GL_TEXTURE_2D, name_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (fresh && options_.mipmaps) {
         // Storage for the whole chain at once, which the levels are then written into.
         glTexStorage2D(GL_TEXTURE_2D, MipmapLevels(image_.width, image_.height), GL_RGBA8,
@@ -231,22 +334,31 @@ std::uint32_t Texture::Name() const {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, glRow, image_.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         block);
     }
-    if (fresh) {
-        const GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        // Filtered within the nearest mipmap level: blending two levels doubles the texels the
-        // rasteriser reads, and the step between levels does not show on this game's pictures.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        options_.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    }
     if (options_.mipmaps) UploadMipmaps(block, image_.width, image_.height);
     turn();
-    dirtyTop_ = dirtyBottom_ = 0;
-    // Uploaded once and for all, a picture from a file or a source is held by the GPU alone.
-    DropPixels();
-    return name_;
+}
+
+void Texture::SendView(bool fresh, std::span<const std::uint8_t> pixels) const {
+    const bool coverage = format_ == TexelFormat::Coverage8;
+    const GLenum layout = coverage ? GL_RED : GL_RGBA;
+    if (fresh) {
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, image_.width, image_.height, 0,
+                     layout, GL_UNSIGNED_BYTE, nullptr);
+        if (coverage) {
+            // Sampled as white with the coverage for alpha, as an RGBA picture of it would be.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
+    }
+    // GL's first row is the bottom one, the view's its top: each changed row goes to its own
+    // place, straight from the owner's pixels.
+    const std::size_t row = static_cast<std::size_t>(image_.width) * BytesPerTexel(format_);
+    for (int r = dirtyTop_; r < dirtyBottom_; ++r) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, image_.height - 1 - r, image_.width, 1, layout,
+                        GL_UNSIGNED_BYTE, pixels.data() + row * static_cast<std::size_t>(r));
+    }
 }
 
 }  // namespace Engine

@@ -21,26 +21,9 @@ bool BelongsTo(const Canvas& canvas, const Camera* camera) {
     return own == camera;
 }
 
-// The RGBA pixels of a page of the run's glyph atlas: coverage pages become white with the
-// coverage as alpha.
-Image PageRgba(std::size_t index) {
-    const GlyphAtlasPage& page = GlyphAtlas::Shared().Pages().at(index);
-    Image rgba(page.width, page.height);
-    const std::size_t count = static_cast<std::size_t>(page.width) * page.height;
-    const bool alphaOnly = page.format == AtlasFormat::Alpha8;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (int c = 0; c < 4; ++c) {
-            rgba.pixels[i * 4 + static_cast<std::size_t>(c)] =
-                alphaOnly ? (c == 3 ? page.pixels[i] : 255)
-                          : page.pixels[i * 4 + static_cast<std::size_t>(c)];
-        }
-    }
-    return rgba;
-}
-
-// A texture for each page of the run's glyph atlas, sent again whole once the page is dirty. A
-// page changes only when new glyphs come, rarely once a run has warmed up, so its RGBA form is
-// made for each upload and not held in between.
+// A texture for each page of the run's glyph atlas, over the page's own pixels: coverage pages
+// as single-channel textures drawn white. A page that changes sends the rows that did, straight
+// from the page; no copy of it is made for the upload, nor held.
 struct GlyphPageTextures {
     std::vector<std::shared_ptr<Texture>> pages;
 
@@ -51,10 +34,14 @@ struct GlyphPageTextures {
         const GlyphAtlasPage& page = atlas.Pages()[at];
         if (pages.size() <= at) pages.resize(at + 1);
         if (!pages[at]) {
-            pages[at] = Texture::FromSource(page.width, page.height, [at] { return PageRgba(at); });
+            const TexelFormat format =
+                page.format == AtlasFormat::Alpha8 ? TexelFormat::Coverage8 : TexelFormat::Rgba8;
+            pages[at] = Texture::FromView(page.width, page.height, format, [at] {
+                return std::span<const std::uint8_t>(GlyphAtlas::Shared().Pages().at(at).pixels);
+            });
             atlas.ClearDirty(index);
         } else if (page.dirty) {
-            pages[at]->Invalidate();
+            pages[at]->MarkRowsChanged(page.dirtyTop, page.dirtyBottom);
             atlas.ClearDirty(index);
         }
         return pages[at].get();

@@ -79,7 +79,7 @@ float Text::RenderScale() const {
 
 const TextLayout& Text::Layout() {
     if (!cache_) cache_ = std::make_unique<TextLayoutCache>(TextLayouter::Shared());
-    return cache_->Get(text, Settings(), RenderScale());
+    return cache_->Get(text, Settings(), RenderScale(), expectedCharacters);
 }
 
 void Text::PopulateMesh(UiMesh& mesh) {
@@ -133,6 +133,7 @@ void Text::DescribeFields(FieldVisitor& fields) {
     fields.Field("outlineWidth", style.outlineWidth);
     fields.Field("outlineColor", style.outlineColor);
     fields.Field("language", language);
+    fields.Field("expectedCharacters", expectedCharacters);
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -23,6 +24,11 @@ public:
     TextSettings style;
     // A BCP 47 tag; empty follows the run's language (SetRunLanguage).
     std::string language;
+    // Characters the label may come to show, such as a counter's digits: their glyphs are rendered
+    // with its first layout (while its scene loads, for a label that is drawn from the start), so
+    // that a later change of the text to them renders nothing and allocates nothing.
+    std::string expectedCharacters;
+    static constexpr std::string_view kDigits = "0123456789";
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value);

@@ -17,14 +17,17 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/reactive/MessageBroker.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/text/GlyphAtlas.h"
 #include "orvenna/base/Debug.h"
 #include "support/AllocationCounter.h"
 #include "support/app/RaceRun.h"
+#include "support/engine/OffscreenScreen.h"
 #include "support/engine/TemporaryFolder.h"
 #include "support/orvenna/FrameworkRun.h"
 
@@ -151,6 +154,44 @@ TEST(HudTest, ANewRankRelabelsAndGrowsInAndTheSameRankDoesNothing) {
     EXPECT_FLOAT_EQ(hud.Scale("Rank/Caption"), 0);
     rank.ChangeRaceRank(3);
     EXPECT_FLOAT_EQ(number.color.a, 0) << "relabelled while hidden: transparent";
+}
+
+// The shipped HUD, drawn: the rank's number is laid out while the stage loads ("-") and its
+// digits' glyphs are rendered with it, so that the first change to each number in the race (the
+// relabel, its layout, the grow-in and the drawing) renders no glyph and allocates nothing.
+TEST(HudTest, TheRanksFirstChangeToEachNumberAllocatesNothingWhenDrawn) {
+    Testing::RaceRun race;
+    auto [window, graphics] = Testing::OpenOffscreenScreen(540, 960, true);
+    Engine::SceneObject& hud = Engine::Instantiate("Game/GameHud");
+    auto& view = *hud.GetComponent<App::Views::Game::UIView>();
+    const auto find = [&](const char* path) -> Engine::SceneObject& {
+        return hud.GetTransform().Find(path)->Owner();
+    };
+    auto& rank = *find("Canvas/Safe/Rank").GetComponent<App::Views::PlayerRaceRank>();
+    auto& number = *find("Canvas/Safe/Rank/Number").GetComponent<Engine::Text>();
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            race.Rig().Frame();
+            graphics->Render();
+        }
+    };
+    view.DisplayPlayerRaceRank(true);
+    frames(2);
+    // The grow-in's first run, on a number of its own.
+    rank.ChangeRaceRank(1);
+    frames(20);
+    const int glyphs = Engine::GlyphAtlas::Shared().GlyphCount();
+    for (const int to : {3, 2, 4}) {
+        const std::uint64_t made = Testing::AllocationsDuring([&] {
+            rank.ChangeRaceRank(to);
+            frames(20);
+        });
+        EXPECT_EQ(made, 0u) << to;
+        EXPECT_EQ(number.GetText(), std::to_string(to));
+        EXPECT_EQ(number.Layout().quads.size(), 2u) << "outline and fill";
+    }
+    EXPECT_EQ(Engine::GlyphAtlas::Shared().GlyphCount(), glyphs);
+    EXPECT_TRUE(race.Rig().Errors().empty()) << race.Rig().Errors().front();
 }
 
 // Ranks swap again and again in a race: once each number has been shown, relabelling and growing

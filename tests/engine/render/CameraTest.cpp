@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,43 @@ TEST_F(CameraTest, SkyStaysBehindOpaqueThingsAndUnderBlendedOnes) {
     EXPECT_TRUE(ColorNear(at({-0.6f, 0, 3.5f}), kRed)) << "the opaque cube";
     EXPECT_TRUE(ColorNear(at({0.6f, 0, 4}), {0, 0.5f, 0.5f, 1}, 0.05f)) << "glass over sky";
     EXPECT_TRUE(ColorNear(at({0, 2, 4}), kBlue)) << "open sky";
+}
+
+// Ground hides the sky below the horizon, which is then not drawn there: the picture must not
+// change, whatever the camera's pose. The frame before each is drawn under another sky, whole, so
+// that a row left out where the sky shows would keep that frame's colour.
+TEST_F(CameraTest, TheSkyLeftOutUnderTheGroundChangesNoPixel) {
+    Camera& camera = AddCamera("Camera", CameraClearFlags::Skybox);
+    camera.SetClipPlanes(0.3f, 400);
+    MeshRenderer& ground = AddMesh("Ground", Mesh::Plane(600), {0, -8, 100}, Unlit(kGreen));
+    RenderSettings& sky = RenderWorld::Current().Settings();
+    struct Pose {
+        glm::vec3 eye, angles;  // pitch, yaw, roll in degrees
+        const char* what;
+    };
+    for (const Pose& pose :
+         {Pose{{0, 0, 0}, {8, 0, 0}, "a level gaze a little down"},
+          Pose{{40, 12, 150}, {20, 70, 0}, "higher, turned"},
+          Pose{{0, 0, 0}, {10, 0, 25}, "rolled"}, Pose{{0, 0, 0}, {-20, 0, 0}, "looking up"},
+          Pose{{0, 0, 0}, {89, 0, 0}, "straight down"},
+          Pose{{0, 0, 360}, {5, 0, 0}, "near the far edge"},
+          Pose{{0, -12, 0}, {5, 0, 0}, "below the ground"}}) {
+        SCOPED_TRACE(pose.what);
+        camera.GetTransform().SetPosition(pose.eye);
+        camera.GetTransform().SetEulerAngles(pose.angles);
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (const bool marked : {false, true}) {
+            ground.SetGround(false);
+            sky.skyTop = sky.skyHorizon = sky.skyBottom = kRed;
+            rig.Draw();
+            ground.SetGround(marked);
+            sky.skyTop = kBlue;
+            sky.skyHorizon = Color::White();
+            sky.skyBottom = kGrey;
+            pictures.push_back(rig.Draw().pixels);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+    }
 }
 
 TEST_F(CameraTest, LinearFogBlendsTowardsItsColourWithDistance) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -259,6 +260,67 @@ TEST_F(TextureTest, ChangedPixelsAreDrawnOnTheNextFrame) {
     rig.Draw();
     EXPECT_TRUE(ColorNear(rig.At({800, 500}), {0, 0, 1, 1}, 0.05f));
     EXPECT_TRUE(ColorNear(rig.At({300, 1500}), Color::White(), 0.05f)) << "the rest unchanged";
+}
+
+// A texture over pixels its owner keeps, as a glyph page is: coverage draws as white with that
+// alpha and an RGBA view as it is, the top row on top; rows marked changed reach the screen with
+// the next frame, sent straight from the owner's pixels with no copy made on the way.
+TEST_F(TextureTest, ATextureFromAViewDrawsItsOwnersPixelsAndSendsChangedRowsWithoutACopy) {
+    Testing::RenderRig rig;
+    for (const TexelFormat format : {TexelFormat::Coverage8, TexelFormat::Rgba8}) {
+        SCOPED_TRACE(format == TexelFormat::Coverage8 ? "coverage" : "RGBA");
+        const std::size_t bytes = format == TexelFormat::Coverage8 ? 1 : 4;
+        // 2x2: the top row opaque white, the bottom row clear.
+        std::vector<std::uint8_t> pixels(4 * bytes, 0);
+        const auto opaque = [&](std::size_t pixel) {
+            std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(pixel * bytes), bytes, 255);
+        };
+        opaque(0);
+        opaque(1);
+        const auto texture =
+            Texture::FromView(2, 2, format, [&] { return std::span<const std::uint8_t>(pixels); });
+        rig.graphics().SetCanvasHook([&](Camera* camera, SpriteBatch& batch) {
+            if (camera) return;
+            batch.DrawTexture(nullptr, {0, 0, 1080, 1920}, Testing::kBlue);
+            batch.DrawTexture(texture.get(), {0, 0, 1080, 1920}, Testing::kRed);
+        });
+        // Sampled at the texels' centres.
+        rig.Draw();
+        EXPECT_TRUE(ColorNear(rig.At({270, 1440}), Testing::kRed)) << rig.Save();
+        EXPECT_TRUE(ColorNear(rig.At({270, 480}), Testing::kBlue)) << rig.Save();
+        EXPECT_EQ(texture->HeldBytes(), 0u);
+
+        opaque(2);  // bottom left
+        texture->MarkRowsChanged(1, 2);
+        EXPECT_EQ(Testing::AllocationsDuring([&] { texture->Name(); }), 0u);
+        rig.Draw();
+        EXPECT_TRUE(ColorNear(rig.At({270, 480}), Testing::kRed)) << rig.Save();
+        EXPECT_TRUE(ColorNear(rig.At({810, 480}), Testing::kBlue)) << rig.Save();
+        EXPECT_TRUE(ColorNear(rig.At({810, 1440}), Testing::kRed)) << "the rest unchanged";
+
+        // Read back as RGBA, held only until the next upload.
+        EXPECT_EQ(texture->Pixels().ColorAt(0, 1).a, 1);
+        EXPECT_EQ(texture->Pixels().ColorAt(1, 1).a, 0);
+        EXPECT_GT(texture->HeldBytes(), 0u);
+        texture->Invalidate();
+        texture->Name();
+        EXPECT_EQ(texture->HeldBytes(), 0u);
+        rig.graphics().SetCanvasHook(nullptr);
+    }
+}
+
+TEST_F(TextureTest, AViewOfTheWrongSizeAndChangesOutsideItAreRefused) {
+    std::vector<std::uint8_t> pixels(6, 0);
+    const auto view = [&] { return std::span<const std::uint8_t>(pixels); };
+    EXPECT_THROW(Texture::FromView(0, 2, TexelFormat::Coverage8, view), ArgumentException);
+    EXPECT_THROW(Texture::FromView(2, 2, TexelFormat::Coverage8, nullptr), ArgumentException);
+    const auto texture = Texture::FromView(2, 3, TexelFormat::Coverage8, view);
+    EXPECT_THROW(texture->MarkRowsChanged(2, 4), ArgumentOutOfRangeException);
+    EXPECT_THROW(texture->MarkRowsChanged(2, 1), ArgumentOutOfRangeException);
+    const std::uint8_t four[4] = {};
+    EXPECT_THROW(texture->SetPixels(0, 0, 1, 1, four), InvalidOperationException);
+    EXPECT_THROW(Texture::FromPixels(1, 1, four)->MarkRowsChanged(0, 1), InvalidOperationException);
+    EXPECT_THROW(Texture::FromView(2, 2, TexelFormat::Rgba8, view)->Pixels(), LoadException);
 }
 
 }  // namespace

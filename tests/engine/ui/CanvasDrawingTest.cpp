@@ -7,6 +7,8 @@
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/text/GlyphAtlas.h"
+#include "support/AllocationCounter.h"
 #include "support/engine/RenderRig.h"
 
 using namespace Engine;
@@ -94,6 +96,32 @@ TEST_F(CanvasDrawingTest, ImagesSpritesMasksAndTextReachTheScreen) {
 }  // namespace
 
 namespace {
+
+// A text that changes to a glyph the page lacks: the glyph is rendered into the page with its
+// layout, and the frame's drawing sends the rows it changed straight from the page, allocating
+// nothing (no RGBA copy of the page is made for the upload).
+TEST_F(CanvasDrawingTest, AGlyphNewToItsPageIsSentWithTheNextFrameWithoutAllocating) {
+    Box("Back", 0, 0, 1080, 1920).AddComponent<UiImage>().SetColor({0, 0, 0.5f, 1});
+    Text& label = Box("Label", 300, 800, 600, 400).AddComponent<Text>();
+    label.style.fontSize = 300;
+    label.SetText("O");
+    rig.Draw();
+    label.SetText("H");
+    rig.rig().Frame();
+    const GlyphAtlasPage& page = GlyphAtlas::Shared().Pages().at(0);
+    ASSERT_TRUE(page.dirty) << "the new glyph is on the page, not yet on the GPU";
+    EXPECT_LT(page.dirtyBottom - page.dirtyTop, page.height / 2) << "only its rows";
+    EXPECT_EQ(Testing::AllocationsDuring([&] { rig.graphics().Render(); }), 0u);
+    EXPECT_FALSE(page.dirty);
+
+    // The H's bar is white, the ground above and below it in its middle shows.
+    rig.Draw();
+    const TextRect& quad = label.Layout().quads.back().rect;
+    const glm::vec2 centre{300 + (quad.xMin + quad.xMax) / 2, 800 + (quad.yMin + quad.yMax) / 2};
+    EXPECT_TRUE(ColorNear(rig.At(centre), {1, 1, 1, 1})) << rig.Save();
+    EXPECT_TRUE(ColorNear(rig.At(centre + glm::vec2(0, quad.Height() / 4)), {0, 0, 0.5f, 1}))
+        << rig.Save();
+}
 
 TEST_F(CanvasDrawingTest, CanvasesDrawByTheirOrderAndStencilMasksClipToTheirShape) {
     Box("Under", 0, 0, 1080, 1920).AddComponent<UiImage>().SetColor(Testing::kBlue);

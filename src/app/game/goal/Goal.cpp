@@ -10,6 +10,7 @@
 #include "engine/core/Exception.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshCombiner.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -140,6 +141,8 @@ void GoalPanel::CreatePanel() {
         copy.GetTransform().SetLocalRotation({1, 0, 0, 0});
         copy.GetTransform().SetLocalScale({1, 1, 1});
     }
+    // The field never moves: its 170 boxes and digits are drawn as a few meshes.
+    Engine::CombineStillMeshes(Owner(), kCombinedCell);
 }
 
 void GoalPanel::DescribeFields(Engine::FieldVisitor& fields) {

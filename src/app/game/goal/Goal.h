@@ -86,6 +86,10 @@ public:
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
 private:
+    // Some four rows of four panels a mesh: a combined square switches to far digits within some
+    // 35 units of where its panels would have.
+    static constexpr float kCombinedCell = 50;
+
     std::vector<Engine::Handle<Engine::Transform>> positionList_;
     std::vector<PanelData> panelList_;
     int orengeCount_ = 0, skyCount_ = 0, yellowCount_ = 0, pinkCount_ = 0, blueCount_ = 0;

@@ -231,7 +231,8 @@ void RoadBuilder::DescribeFields(Engine::FieldVisitor& fields) {
 }
 
 void BoxShape::Awake() {
-    auto& renderer = Owner().AddComponent<Engine::MeshRenderer>();
+    auto* existing = Owner().GetComponent<Engine::MeshRenderer>();
+    auto& renderer = existing ? *existing : Owner().AddComponent<Engine::MeshRenderer>();
     auto mesh = Engine::Mesh::Cube(size_);
     if (bottomless_) {
         // Only the faces whose normal does not point down.

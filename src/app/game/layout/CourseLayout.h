@@ -95,7 +95,8 @@ private:
 
 // A coloured box, drawn: course pieces that have no model of their own (panels, boards, lines).
 // "bottomless" leaves out its bottom face, for a box that no camera sees from below (a panel on
-// the field, a pier standing in the sea).
+// the field, a pier standing in the sea). It draws with its object's MeshRenderer, added when
+// there is none.
 class BoxShape final : public Engine::Component {
 public:
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "engine/ui/text/GlyphAtlas.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Exception.h"
@@ -52,6 +53,12 @@ const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, std::uint32_t glyph, flo
     return glyphs_.emplace(key, entry).first->second;
 }
 
+void GlyphAtlas::ClearDirty(int page) {
+    GlyphAtlasPage& cleared = pages_.at(static_cast<std::size_t>(page));
+    cleared.dirty = false;
+    cleared.dirtyTop = cleared.dirtyBottom = 0;
+}
+
 void GlyphAtlas::AddPage() {
     GlyphAtlasPage page;
     page.width = pageSize_;
@@ -64,6 +71,7 @@ void GlyphAtlas::AddPage() {
         }
     }
     page.dirty = true;
+    page.dirtyBottom = page.height;
     pages_.push_back(std::move(page));
     shelfY_ = shelfHeight_ = shelfX_ = 0;
 }
@@ -104,6 +112,8 @@ void GlyphAtlas::Place(const GlyphBitmap& bitmap, AtlasGlyph& entry) {
             target[column * bytes + bytes - 1] = source[column];
         }
     }
+    page.dirtyTop = page.dirty ? std::min(page.dirtyTop, entry.y) : entry.y;
+    page.dirtyBottom = std::max(page.dirty ? page.dirtyBottom : 0, entry.y + bitmap.height);
     page.dirty = true;
 }
 

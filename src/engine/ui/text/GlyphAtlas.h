@@ -12,13 +12,16 @@ namespace Engine {
 enum class AtlasFormat { Alpha8, Rgba8 };
 
 // One page of the atlas: rows from the top, `BytesPerPixel()` bytes a pixel, tightly packed. The
-// renderer uploads a page while it is dirty, then clears the flag.
+// renderer uploads a page while it is dirty, rows [dirtyTop, dirtyBottom) of it, then clears the
+// flag.
 struct GlyphAtlasPage {
     int width = 0;
     int height = 0;
     AtlasFormat format = AtlasFormat::Alpha8;
     std::vector<std::uint8_t> pixels;
     bool dirty = false;
+    int dirtyTop = 0;
+    int dirtyBottom = 0;
 
     int BytesPerPixel() const { return format == AtlasFormat::Rgba8 ? 4 : 1; }
 };
@@ -53,7 +56,7 @@ public:
     AtlasFormat Format() const { return format_; }
     int PageSize() const { return pageSize_; }
     const std::vector<GlyphAtlasPage>& Pages() const { return pages_; }
-    void ClearDirty(int page) { pages_.at(static_cast<std::size_t>(page)).dirty = false; }
+    void ClearDirty(int page);
     int GlyphCount() const { return static_cast<int>(glyphs_.size()); }
 
 private:

@@ -37,9 +37,18 @@ std::size_t ReadColorTag(std::u32string_view text, std::size_t at, Color& color)
 
 StyledText ParseRichText(std::u32string_view text, bool parseTags, const CharStyle& base) {
     StyledText out;
+    std::vector<Color> colors;
+    ParseRichText(text, parseTags, base, out, colors);
+    return out;
+}
+
+void ParseRichText(std::u32string_view text, bool parseTags, const CharStyle& base, StyledText& out,
+                   std::vector<Color>& colors) {
+    out.text.clear();
+    out.styles.clear();
+    colors.clear();
     out.text.reserve(text.size());
     out.styles.reserve(text.size());
-    std::vector<Color> colors;
     int boldDepth = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -71,7 +80,6 @@ StyledText ParseRichText(std::u32string_view text, bool parseTags, const CharSty
         out.styles.push_back(style);
         ++i;
     }
-    return out;
 }
 
 }  // namespace Engine

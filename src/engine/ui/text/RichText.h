@@ -25,5 +25,10 @@ struct StyledText {
 // `text`; they nest. A tag that is unknown, malformed or closes nothing stays literal text. With
 // `parseTags` false every character is literal. `base` styles what no tag covers.
 StyledText ParseRichText(std::u32string_view text, bool parseTags, const CharStyle& base);
+// The same into `out`, which it replaces, with `colors` as the stack of open colour tags. Both
+// keep their room, so that parsing again into them allocates nothing while the text is no longer
+// (and its colour tags nest no deeper) than one they have held.
+void ParseRichText(std::u32string_view text, bool parseTags, const CharStyle& base, StyledText& out,
+                   std::vector<Color>& colors);
 
 }  // namespace Engine

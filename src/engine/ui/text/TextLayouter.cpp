@@ -85,10 +85,10 @@ UScriptCode ScriptOf(char32_t c) {
     return script;
 }
 
-// Scripts per character, with Common (spaces, digits, punctuation) taking the script before it,
-// or after it at the start.
-std::vector<UScriptCode> ResolveScripts(const std::u32string& text) {
-    std::vector<UScriptCode> scripts(text.size(), USCRIPT_COMMON);
+// Scripts per character into `scripts`, with Common (spaces, digits, punctuation) taking the
+// script before it, or after it at the start.
+void ResolveScripts(const std::u32string& text, std::vector<UScriptCode>& scripts) {
+    scripts.assign(text.size(), USCRIPT_COMMON);
     UScriptCode last = USCRIPT_COMMON;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const UScriptCode own = ScriptOf(text[i]);
@@ -103,7 +103,6 @@ std::vector<UScriptCode> ResolveScripts(const std::u32string& text) {
             next = scripts[i];
         }
     }
-    return scripts;
 }
 
 float TrimmedWidth(const std::vector<Glyph>& glyphs, int g0, int g1, float width) {
@@ -128,11 +127,32 @@ float BlockHeight(int lines, float size, float lineStep, const FontFace& face) {
     return static_cast<float>(lines - 1) * lineStep + (face.Ascender() - face.Descender()) * size;
 }
 
+// A text of up to this many code points leaves its room in the working lists for the next
+// layout; a longer one's is let go after it, so that one long text does not hold it for good.
+constexpr std::size_t kKeptLength = 1024;
+
+template <class T>
+void LetGo(T& list) {
+    T().swap(list);
+}
+
 }  // namespace
 
 struct TextLayouter::Impl {
     hb_buffer_t* buffer = hb_buffer_create();
     std::map<std::string, std::unique_ptr<icu::BreakIterator>, std::less<>> breakers;
+    // The working lists of a layout, kept from one to the next (cleared, not made anew), so that
+    // laying a text out allocates nothing once texts as long have been laid out.
+    std::u32string decoded;
+    std::vector<Color> openColors;
+    std::vector<UScriptCode> scripts;
+    std::vector<const FontFace*> faces;
+    icu::UnicodeString utf16;
+    std::vector<std::uint32_t> toCodePoint;
+    std::vector<char> canBreak;
+    std::vector<char> hard;
+    Shaped shaped;
+    std::vector<Line> lines;
 
     ~Impl() { hb_buffer_destroy(buffer); }
 
@@ -152,26 +172,50 @@ struct TextLayouter::Impl {
         return *breakers.emplace(language, std::move(breaker)).first->second;
     }
 
-    Shaped Shape(FontLibrary& fonts, std::string_view utf8, const TextSettings& settings);
-    std::vector<Line> BreakLines(const Shaped& shaped, float size, const TextSettings& settings,
-                                 bool wrap, bool& split) const;
+    // Into `shaped`, which holds until the next call.
+    const Shaped& Shape(FontLibrary& fonts, std::string_view utf8, const TextSettings& settings);
+    // Into `out`.
+    void BreakLines(const Shaped& shaped, float size, const TextSettings& settings, bool wrap,
+                    bool& split, std::vector<Line>& out) const;
+    // Lets go of the lists' room after a text longer than kKeptLength.
+    void TrimAfterLongText();
 };
 
-Shaped TextLayouter::Impl::Shape(FontLibrary& fonts, std::string_view utf8,
-                                 const TextSettings& settings) {
-    Shaped shaped;
-    shaped.styled = ParseRichText(DecodeUtf8(utf8), settings.richText,
-                                  CharStyle{settings.color, settings.bold});
+void TextLayouter::Impl::TrimAfterLongText() {
+    if (shaped.styled.text.size() <= kKeptLength) return;
+    LetGo(decoded);
+    LetGo(openColors);
+    LetGo(scripts);
+    LetGo(faces);
+    icu::UnicodeString().swap(utf16);
+    LetGo(toCodePoint);
+    LetGo(canBreak);
+    LetGo(hard);
+    LetGo(shaped.styled.text);
+    LetGo(shaped.styled.styles);
+    LetGo(shaped.glyphs);
+    LetGo(shaped.segments);
+    LetGo(lines);
+}
+
+const Shaped& TextLayouter::Impl::Shape(FontLibrary& fonts, std::string_view utf8,
+                                        const TextSettings& settings) {
+    DecodeUtf8(utf8, decoded);
+    ParseRichText(decoded, settings.richText, CharStyle{settings.color, settings.bold},
+                  shaped.styled, openColors);
+    shaped.glyphs.clear();
+    shaped.segments.clear();
+    shaped.endsWithHardBreak = false;
     const std::u32string& text = shaped.styled.text;
     const std::size_t length = text.size();
     if (length == 0) return shaped;
 
     // Runs of one script and one weight, shaped with the context around them.
-    const std::vector<UScriptCode> scripts = ResolveScripts(text);
+    ResolveScripts(text, scripts);
     const hb_language_t language = hb_language_from_string(settings.language.c_str(), -1);
     const FontVariant variant = FontLibrary::VariantFor(settings.language);
     // The face of each character: the language's own, or another font for what it lacks.
-    std::vector<const FontFace*> faces(length);
+    faces.resize(length);
     for (std::size_t i = 0; i < length; ++i) {
         const bool bold = shaped.styled.styles[i].bold;
         const FontFace* face = &fonts.Face(variant, bold);
@@ -219,15 +263,16 @@ Shaped TextLayouter::Impl::Shape(FontLibrary& fonts, std::string_view utf8,
     }
 
     // Break opportunities, by code point index: before character i, and whether it is forced.
-    icu::UnicodeString utf16 = icu::UnicodeString::fromUTF32(
-        reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(length));
-    std::vector<std::uint32_t> toCodePoint(static_cast<std::size_t>(utf16.length()) + 1, 0);
+    utf16.remove();
+    for (const char32_t c : text) utf16.append(static_cast<UChar32>(c));
+    toCodePoint.assign(static_cast<std::size_t>(utf16.length()) + 1, 0);
     for (std::size_t i = 0, unit = 0; i < length; ++i) {
         toCodePoint[unit++] = static_cast<std::uint32_t>(i);
         if (text[i] > 0xFFFF) toCodePoint[unit++] = static_cast<std::uint32_t>(i);
     }
     toCodePoint.back() = static_cast<std::uint32_t>(length);
-    std::vector<char> canBreak(length + 1, 0), hard(length + 1, 0);
+    canBreak.assign(length + 1, 0);
+    hard.assign(length + 1, 0);
     icu::BreakIterator& breaker = BreakerFor(settings.language);
     breaker.setText(utf16);
     breaker.first();
@@ -278,10 +323,9 @@ Shaped TextLayouter::Impl::Shape(FontLibrary& fonts, std::string_view utf8,
     return shaped;
 }
 
-std::vector<Line> TextLayouter::Impl::BreakLines(const Shaped& shaped, float size,
-                                                 const TextSettings& settings, bool wrap,
-                                                 bool& split) const {
-    std::vector<Line> lines;
+void TextLayouter::Impl::BreakLines(const Shaped& shaped, float size, const TextSettings& settings,
+                                    bool wrap, bool& split, std::vector<Line>& lines) const {
+    lines.clear();
     split = false;
     const auto& glyphs = shaped.glyphs;
     const float limit = settings.width + kFitTolerance;
@@ -321,7 +365,6 @@ std::vector<Line> TextLayouter::Impl::BreakLines(const Shaped& shaped, float siz
         last.g0 = last.g1 = static_cast<int>(glyphs.size());
         lines.push_back(last);
     }
-    return lines;
 }
 
 TextLayouter::TextLayouter() : TextLayouter(FontLibrary::Shared(), GlyphAtlas::Shared()) {}
@@ -335,32 +378,72 @@ TextLayouter& TextLayouter::Shared() {
     return Runtime::Current().Static<TextLayouter>();
 }
 
-float TextLayouter::PreferredWidth(std::string_view text, const TextSettings& settings) {
-    const Shaped shaped = impl_->Shape(fonts_, text, settings);
-    bool split = false;
-    float widest = 0;
-    for (const Line& line : impl_->BreakLines(shaped, settings.fontSize, settings, false, split)) {
-        widest = std::max(widest, line.width);
+void TextLayouter::PrepareGlyphs(std::string_view characters, const TextSettings& settings,
+                                 float size, float scale) {
+    if (!(size > 0) || !(scale > 0)) {
+        throw ArgumentOutOfRangeException(fmt::format(
+            "Glyphs need a positive font size and window scale, not {} and {}.", size, scale));
     }
+    const float pixelSize = size * scale;
+    const float outline = settings.outlineWidth * scale;
+    TextSettings plain = settings;
+    plain.richText = false;
+    for (std::size_t start = 0; start < characters.size();) {
+        // One character: its lead byte and the continuation bytes after it.
+        std::size_t end = start + 1;
+        while (end < characters.size() &&
+               (static_cast<unsigned char>(characters[end]) & 0xC0) == 0x80)
+            ++end;
+        for (const Glyph& glyph :
+             impl_->Shape(fonts_, characters.substr(start, end - start), plain).glyphs) {
+            if (glyph.space) continue;
+            if (settings.outlineWidth > 0) atlas_.Get(*glyph.face, glyph.id, pixelSize, outline);
+            atlas_.Get(*glyph.face, glyph.id, pixelSize, 0);
+        }
+        start = end;
+    }
+}
+
+float TextLayouter::PreferredWidth(std::string_view text, const TextSettings& settings) {
+    const Shaped& shaped = impl_->Shape(fonts_, text, settings);
+    bool split = false;
+    impl_->BreakLines(shaped, settings.fontSize, settings, false, split, impl_->lines);
+    float widest = 0;
+    for (const Line& line : impl_->lines) widest = std::max(widest, line.width);
+    impl_->TrimAfterLongText();
     return widest * settings.fontSize;
 }
 
 float TextLayouter::PreferredHeight(std::string_view text, const TextSettings& settings) {
-    const Shaped shaped = impl_->Shape(fonts_, text, settings);
+    const Shaped& shaped = impl_->Shape(fonts_, text, settings);
     bool split = false;
-    const auto lines = impl_->BreakLines(shaped, settings.fontSize, settings, settings.wrap, split);
+    impl_->BreakLines(shaped, settings.fontSize, settings, settings.wrap, split, impl_->lines);
+    const int count = static_cast<int>(impl_->lines.size());
+    impl_->TrimAfterLongText();
     const FontFace& face = fonts_.FaceFor(settings.language, settings.bold);
     const float step = (face.Ascender() - face.Descender() + face.LineGap()) * settings.fontSize *
                        settings.lineSpacing;
-    return BlockHeight(static_cast<int>(lines.size()), settings.fontSize, step, face);
+    return BlockHeight(count, settings.fontSize, step, face);
 }
 
 TextLayout TextLayouter::Layout(std::string_view text, const TextSettings& settings, float scale) {
+    TextLayout layout;
+    Layout(text, settings, scale, layout);
+    return layout;
+}
+
+void TextLayouter::Layout(std::string_view text, const TextSettings& settings, float scale,
+                          TextLayout& layout) {
     if (!(scale > 0)) {
         throw ArgumentOutOfRangeException(
             fmt::format("A text needs a positive window scale, not {}.", scale));
     }
-    const Shaped shaped = impl_->Shape(fonts_, text, settings);
+    // Everything but the quads' room goes.
+    std::vector<TextQuad> room = std::move(layout.quads);
+    room.clear();
+    layout = TextLayout{};
+    layout.quads = std::move(room);
+    const Shaped& shaped = impl_->Shape(fonts_, text, settings);
     const FontFace& base = fonts_.FaceFor(settings.language, settings.bold);
     const float lineHeight = base.Ascender() - base.Descender() + base.LineGap();
     const auto lineStep = [&](float size) { return lineHeight * size * settings.lineSpacing; };
@@ -368,10 +451,10 @@ TextLayout TextLayouter::Layout(std::string_view text, const TextSettings& setti
     // The size, and the lines at that size.
     float size = settings.fontSize;
     bool split = false;
-    std::vector<Line> lines;
+    std::vector<Line>& lines = impl_->lines;
     if (settings.bestFit) {
         const auto fits = [&](float candidate) {
-            lines = impl_->BreakLines(shaped, candidate, settings, settings.wrap, split);
+            impl_->BreakLines(shaped, candidate, settings, settings.wrap, split, lines);
             if (split) return false;
             if (BlockHeight(static_cast<int>(lines.size()), candidate, lineStep(candidate), base) >
                 settings.height + kFitTolerance) {
@@ -398,11 +481,10 @@ TextLayout TextLayouter::Layout(std::string_view text, const TextSettings& setti
         throw ArgumentOutOfRangeException(
             fmt::format("A text needs a positive font size, not {}.", size));
     }
-    lines = impl_->BreakLines(shaped, size, settings, settings.wrap, split);
+    impl_->BreakLines(shaped, size, settings, settings.wrap, split, lines);
     const float step = lineStep(size);
 
     // Cutting to the box.
-    TextLayout layout;
     layout.fontSize = size;
     if (settings.overflow != TextOverflow::Overflow) {
         int shown = 0;
@@ -506,7 +588,7 @@ TextLayout TextLayouter::Layout(std::string_view text, const TextSettings& setti
             if (line.hasEllipsis) emit(line.ellipsis, x, baseline, pass == 0);
         }
     }
-    return layout;
+    impl_->TrimAfterLongText();
 }
 
 }  // namespace Engine

@@ -31,6 +31,17 @@ public:
     // `scale` is window pixels per screen pixel: glyphs are rendered at the size they will show,
     // and their quads snapped to the window's pixels, so text stays sharp at any window size.
     TextLayout Layout(std::string_view text, const TextSettings& settings, float scale = 1);
+    // The same into `layout`, which it replaces, keeping the room of its quads. The layouter keeps
+    // its own working lists from one layout to the next, so that laying a text out again
+    // allocates nothing once texts as long have been laid out, its glyphs are in the atlas and
+    // `layout` has held as many quads.
+    void Layout(std::string_view text, const TextSettings& settings, float scale,
+                TextLayout& layout);
+    // Renders into the atlas the glyphs of each of `characters`, shaped on its own, as a text with
+    // `settings` draws them at `size` and `scale` (outlines too): for a label that will change to
+    // them later, so that the change finds its glyphs ready. Tags are not read.
+    void PrepareGlyphs(std::string_view characters, const TextSettings& settings, float size,
+                       float scale);
 
     // The widest line, breaking at newlines only, at `settings.fontSize`.
     float PreferredWidth(std::string_view text, const TextSettings& settings);

@@ -14,6 +14,12 @@ bool IsTrail(std::uint8_t byte) {
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::size_t size = text.size();
@@ -60,7 +66,6 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(complete ? value : kReplacementCharacter);
         i = j;
     }
-    return out;
 }
 
 std::string EncodeUtf8(std::u32string_view text) {

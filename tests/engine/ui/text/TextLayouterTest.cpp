@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -399,6 +401,108 @@ TEST_F(TextLayouterTest, TheCacheRecoloursAPlainTextInPlace) {
     ASSERT_EQ(tagged.quads.size(), 4u);
     EXPECT_EQ(tagged.quads[2].color, Color(0, 1, 0, 1)) << "the tag's colour stays";
     EXPECT_EQ(tagged.quads[3].color, Color::White());
+}
+
+// Texts change while a race runs (a rank, a counter). Once the layouter has laid out texts as
+// long and their glyphs are in the atlas, laying one out again into a kept layout allocates
+// nothing, and nothing of the text laid out there before, or of the layouter's last text, shows
+// in it: it is what a layouter that never laid anything out makes.
+TEST_F(TextLayouterTest, LayingOutIntoAKeptLayoutAllocatesNothingOnceWarmAndKeepsNothingStale) {
+    TextSettings korean = Box(200, 1000);
+    korean.language = "ko";
+    TextSettings fitted = Box(200, 60);
+    fitted.bestFit = true;
+    fitted.maxSize = 60;
+    TextSettings cut = Box(120, 50);
+    cut.overflow = TextOverflow::Ellipsis;
+    TextSettings rank = Box(140, 130, 110);
+    rank.bold = true;
+    rank.outlineWidth = 6;
+    struct Case {
+        const char* name;
+        const char* text;
+        TextSettings settings;
+    };
+    const Case cases[] = {
+        {"Latin wrapped between words", "Tap to start racing", Box(150, 1000)},
+        {"Japanese wrapped between characters", "日本語の文章を折り返します", Box(150, 1000)},
+        {"Korean wrapped at its spaces", "한국어 문장을 띄어쓰기에서 나눕니다", korean},
+        {"tags", "<b>3</b><color=#FF0000>rd</color> <color=#00FF0080>place</color>", Box(300, 100)},
+        {"a word wider than the box", "Supercalifragilistic", Box(80, 1000)},
+        {"best fit", "A long caption that has to shrink", fitted},
+        {"cut with an ellipsis", "One line\nTwo lines\nThree lines", cut},
+        {"newlines", "Go\n\n", Box(300, 1000)},
+        {"a rank's number, outlined", "3", rank},
+        {"nothing", "", Box(300, 100)},
+    };
+    TextLayout kept;
+    const auto all = [&] {
+        for (const Case& c : cases) {
+            layouter_.Layout(c.text, c.settings, 1.5f, kept);
+            layouter_.PreferredWidth(c.text, c.settings);
+            layouter_.PreferredHeight(c.text, c.settings);
+        }
+    };
+    all();
+    EXPECT_EQ(Testing::AllocationsDuring(all), 0u);
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const Case& before = cases[(i + std::size(cases) - 1) % std::size(cases)];
+        layouter_.Layout(before.text, before.settings, 1.5f, kept);
+        layouter_.Layout(c.text, c.settings, 1.5f, kept);
+        TextLayouter unused(Fonts(), atlas_);
+        const TextLayout fresh = unused.Layout(c.text, c.settings, 1.5f);
+        EXPECT_EQ(kept.width, fresh.width);
+        EXPECT_EQ(kept.height, fresh.height);
+        EXPECT_EQ(kept.lineCount, fresh.lineCount);
+        EXPECT_EQ(kept.fontSize, fresh.fontSize);
+        EXPECT_EQ(kept.truncated, fresh.truncated);
+        ASSERT_EQ(kept.quads.size(), fresh.quads.size());
+        for (std::size_t q = 0; q < fresh.quads.size(); ++q) {
+            EXPECT_EQ(kept.quads[q].rect, fresh.quads[q].rect) << q;
+            EXPECT_EQ(kept.quads[q].uv, fresh.quads[q].uv) << q;
+            EXPECT_EQ(kept.quads[q].color, fresh.quads[q].color) << q;
+            EXPECT_EQ(kept.quads[q].outline, fresh.quads[q].outline) << q;
+            EXPECT_EQ(kept.quads[q].face, fresh.quads[q].face) << q;
+        }
+        EXPECT_EQ(layouter_.PreferredWidth(c.text, c.settings),
+                  unused.PreferredWidth(c.text, c.settings));
+        EXPECT_EQ(layouter_.PreferredHeight(c.text, c.settings),
+                  unused.PreferredHeight(c.text, c.settings));
+    }
+}
+
+// A rank label shows "-", then numbers. With its digits expected, their glyphs (fill and
+// outline) are rendered with its first layout, and again when the window's scale changes, so
+// that a change to any digit renders nothing and allocates nothing.
+TEST_F(TextLayouterTest, TheCacheRendersTheExpectedCharactersWithItsFirstLayout) {
+    constexpr std::string_view kDigits = "0123456789";
+    TextSettings settings = Box(140, 130, 110);
+    settings.bold = true;
+    settings.outlineWidth = 6;
+    TextLayoutCache cache(layouter_);
+    for (const float scale : {1.0f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        const int before = atlas_.GlyphCount();
+        cache.Get("-", settings, scale, kDigits);
+        const int glyphs = atlas_.GlyphCount();
+        EXPECT_EQ(glyphs - before, 2 + 2 * 10) << "the dash, and each digit, filled and outlined";
+        for (const char* digit : {"3", "1", "0", "9", "7"}) {
+            const std::uint64_t made =
+                Testing::AllocationsDuring([&] { cache.Get(digit, settings, scale, kDigits); });
+            EXPECT_EQ(made, 0u) << digit;
+            EXPECT_EQ(atlas_.GlyphCount(), glyphs) << digit;
+            EXPECT_EQ(cache.Get(digit, settings, scale, kDigits).quads.size(), 2u) << digit;
+        }
+    }
+    // Without them, the first change renders its glyphs then.
+    TextLayoutCache plain(layouter_);
+    plain.Get("-", settings, 2);
+    const int before = atlas_.GlyphCount();
+    plain.Get("5", settings, 2);
+    EXPECT_EQ(atlas_.GlyphCount(), before + 2);
 }
 
 }  // namespace
