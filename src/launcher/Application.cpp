@@ -84,7 +84,10 @@ void Application::Start(Engine::Clock& clock) {
         Engine::Screen::kWidth, height, {0, 0, Engine::Screen::kWidth, height},
         static_cast<float>(options.windowWidth) / Engine::Screen::kWidth, 440);
 
-    Engine::InstallRunPreferences(std::make_unique<Engine::Preferences>(device_->DataDir()));
+    auto preferences = std::make_unique<Engine::Preferences>(device_->DataDir());
+    // A frame must not wait for the disk: its syncs can take a tenth of a second on a busy one.
+    preferences->SaveInBackground();
+    Engine::InstallRunPreferences(std::move(preferences));
     Platform::InstallRunDevice(*device_);
     Platform::InstallRunServiceLog(*services_);
     Platform::InstallRunUrlLauncher(launcher);

@@ -55,8 +55,11 @@ bool GameWindow::Step() {
     const auto begin = std::chrono::steady_clock::now();
     app_.Frame();
     // From the second frame on, while the first scene holds the screen for its fixed time, a
-    // few of the rasteriser's programs a frame are built, so that the race does not wait for them.
-    if (warming_ && shown_) warming_ = graphics_->WarmUp(kWarmUpDrawsPerFrame);
+    // few of the rasteriser's programs a frame are built, so that the race does not wait for them;
+    // not in a frame whose own work was long already (the sounds decoded as the splash starts).
+    const std::chrono::duration<double, std::milli> game = std::chrono::steady_clock::now() - begin;
+    if (warming_ && shown_ && game.count() < kWarmUpFrameWorkMs)
+        warming_ = graphics_->WarmUp(kWarmUpDrawsPerFrame);
     shown_ = true;
     graphics_->Render();
     // The frame's CPU cost, for the debug frame-rate overlay; the software renderer has no GPU

@@ -34,6 +34,9 @@ public:
     // See Graphics::WarmUp; a draw costs tens of milliseconds the first time on a software
     // rasteriser, so a frame stays well under the 0.1 s that a frame may count for.
     static constexpr int kWarmUpDrawsPerFrame = 3;
+    // A frame whose game work took this long draws none: with the warm-up's it would come near
+    // that 0.1 s, and a frame beyond it is counted short by the game's clock.
+    static constexpr double kWarmUpFrameWorkMs = 15;
 
 private:
     void Handle(const Engine::WindowEvent& event);

@@ -238,10 +238,16 @@ std::size_t AssetStore::UnloadUnusedAssets() {
 
 void AssetStore::InstallSceneSource(SceneManager& scenes) {
     sceneSourceOwner_ = &scenes;
-    scenes.SetSceneSource([this](std::string_view name, Scene&) {
-        auto scene = LoadNow<Template>(fmt::format("Scenes/{}", name));
-        scene.Result().InstantiateAll(nullptr);
-    });
+    scenes.SetSceneSource(
+        [this](std::string_view name, Scene&) {
+            auto scene = LoadNow<Template>(fmt::format("Scenes/{}", name));
+            scene.Result().InstantiateAll(nullptr);
+        },
+        // Read ahead, the template (and what it includes) stays in the store while held.
+        [this](std::string_view name) -> std::shared_ptr<void> {
+            return std::make_shared<AssetHandle<Template>>(
+                LoadNow<Template>(fmt::format("Scenes/{}", name)));
+        });
 }
 
 }  // namespace Engine

@@ -172,7 +172,8 @@ public:
     // Frees every loaded asset that no handle uses; returns how many went.
     std::size_t UnloadUnusedAssets();
 
-    // Makes `scenes` fill scene NAME from the template "Scenes/NAME". Removed with this store.
+    // Makes `scenes` fill scene NAME from the template "Scenes/NAME", and read it ahead by loading
+    // the template. Removed with this store.
     void InstallSceneSource(SceneManager& scenes);
 
 private:

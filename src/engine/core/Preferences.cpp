@@ -8,10 +8,13 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -226,7 +229,55 @@ Preferences::Preferences(fs::path folder, std::unique_ptr<PreferenceFiles> files
     serialised_.reserve(kSerialisedRoom);
 }
 
-Preferences::~Preferences() = default;
+// The thread that writes Tick's saves, and what passes between it and the main loop. The main
+// loop hands over a save by swapping its buffer with `content` and touches neither again until it
+// has taken the outcome back.
+struct Preferences::Writer {
+    std::mutex mutex;
+    std::condition_variable wake;      // for the thread: a save to write, or the end
+    std::condition_variable finished;  // for the main loop: a save written or failed
+    std::string content;
+    std::uint64_t changes = 0;  // the count of changes `content` holds
+    bool handedOver = false;    // and not yet taken back
+    bool written = false;       // the outcome is in
+    bool quit = false;
+    Outcome outcome;
+    std::thread thread;
+};
+
+Preferences::~Preferences() {
+    if (!writer_) return;
+    {
+        std::lock_guard lock(writer_->mutex);
+        writer_->quit = true;
+    }
+    writer_->wake.notify_one();
+    writer_->thread.join();
+}
+
+void Preferences::SaveInBackground() {
+    if (writer_) return;
+    writer_ = std::make_unique<Writer>();
+    writer_->content.reserve(kSerialisedRoom);
+    writer_->thread = std::thread([this, &w = *writer_] {
+        std::unique_lock lock(w.mutex);
+        for (;;) {
+            w.wake.wait(lock, [&] { return w.quit || (w.handedOver && !w.written); });
+            if (!w.handedOver || w.written) return;  // the end, with nothing left to write
+            lock.unlock();
+            Outcome outcome;
+            try {
+                outcome = WriteFile(w.content);
+            } catch (...) {
+                outcome = {"write", std::make_error_code(std::errc::io_error)};
+            }
+            lock.lock();
+            w.outcome = outcome;
+            w.written = true;
+            w.finished.notify_one();
+        }
+    });
+}
 
 void Preferences::Load() {
     std::string content;
@@ -354,6 +405,7 @@ void Preferences::DeleteAll() {
 
 void Preferences::Changed() {
     dirty_ = true;
+    ++changes_;
 }
 
 // As the JSON library writes the document {"floats": ..., "ints": ..., "strings": ...}, compact
@@ -392,7 +444,7 @@ const std::string& Preferences::Serialise() {
     return out;
 }
 
-std::pair<const char*, std::error_code> Preferences::WriteFile(const std::string& content) {
+Preferences::Outcome Preferences::WriteFile(const std::string& content) {
     if (auto error = files_->CreateFolder(folder_)) return {"create the folder", error};
     int handle = -1;
     if (auto error = files_->Open(temporaryPath_, handle)) return {"open", error};
@@ -410,8 +462,13 @@ std::pair<const char*, std::error_code> Preferences::WriteFile(const std::string
 }
 
 bool Preferences::Save() {
+    TakeBackgroundSave(true);
     if (!dirty_) return true;
-    const auto [step, error] = WriteFile(Serialise());
+    return Settle(WriteFile(Serialise()), changes_);
+}
+
+bool Preferences::Settle(const Outcome& outcome, std::uint64_t written) {
+    const auto [step, error] = outcome;
     if (step) {
         // Said once: Tick retries twice a second, and a full disk stays full for a while.
         if (!lastSaveFailed_) {
@@ -424,13 +481,51 @@ bool Preferences::Save() {
         return false;
     }
     if (lastSaveFailed_) Log::Info("Preferences are saved to {} again.", path_.string());
-    dirty_ = false;
     lastSaveFailed_ = false;
-    waiting_ = false;
+    if (written == changes_) {
+        dirty_ = false;
+        waiting_ = false;
+    }
     return true;
 }
 
+bool Preferences::StartBackgroundSave() {
+    Writer& w = *writer_;
+    {
+        std::lock_guard lock(w.mutex);
+        if (w.handedOver) return false;
+        // Both buffers keep their room: a save at a race's goal allocates nothing.
+        Serialise();
+        std::swap(w.content, serialised_);
+        w.changes = changes_;
+        w.handedOver = true;
+        w.written = false;
+    }
+    w.wake.notify_one();
+    return true;
+}
+
+void Preferences::TakeBackgroundSave(bool wait) {
+    if (!writer_) return;
+    Writer& w = *writer_;
+    Outcome outcome;
+    std::uint64_t written = 0;
+    {
+        std::unique_lock lock(w.mutex);
+        if (!w.handedOver) return;
+        if (!w.written) {
+            if (!wait) return;
+            w.finished.wait(lock, [&] { return w.written; });
+        }
+        outcome = w.outcome;
+        written = w.changes;
+        w.handedOver = false;
+    }
+    Settle(outcome, written);
+}
+
 void Preferences::Tick(double now) {
+    TakeBackgroundSave(false);
     if (!dirty_) {
         waiting_ = false;
         return;
@@ -440,9 +535,12 @@ void Preferences::Tick(double now) {
         waitStart_ = now;
         return;
     }
-    if (now - waitStart_ >= 0.5) {
+    if (now - waitStart_ < 0.5) return;
+    if (!writer_) {
         Save();
         waiting_ = false;
+    } else if (StartBackgroundSave()) {
+        waiting_ = false;  // changes made while it writes wait their half second anew
     }
 }
 

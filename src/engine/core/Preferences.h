@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -49,7 +50,10 @@ public:
 // writes prefs.json.tmp beside the file, syncs it, renames it over prefs.json and syncs the folder,
 // so the file on disk is always the whole old store or the whole new one. A failed save leaves the
 // old file as it was and keeps every change in memory for the next try; the first failure of a
-// run of them logs a warning, and the save that ends the run says so.
+// run of them logs a warning, and the save that ends the run says so. With SaveInBackground(), the
+// saves Tick makes write on a thread of their own (their outcome is taken at a later Tick or
+// Save), so that a frame never waits for the disk: a sync takes a tenth of a second and more on a
+// busy one.
 class Preferences {
 public:
     // Loads `folder`/prefs.json. A file that cannot be read as a store is renamed to
@@ -76,6 +80,10 @@ public:
     // Called once a frame with the clock's seconds: saves once changes have waited half a second
     // (retrying a failed save as often), so frames of up to half a second save within one.
     void Tick(double now);
+    // From now on Tick's saves write on a thread of their own, one at a time; Save() waits for one
+    // under way, then writes what is left before it returns. For the store of a running game.
+    void SaveInBackground();
+    // Changes not yet on disk (a background save under way has not written them yet).
     bool IsDirty() const { return dirty_; }
     bool LastSaveFailed() const { return lastSaveFailed_; }
 
@@ -88,7 +96,16 @@ private:
     // The JSON text of the values, written into `serialised_`, whose room later saves reuse.
     const std::string& Serialise();
     // The step that failed ("open", "write"...) and why; an empty step on success.
-    std::pair<const char*, std::error_code> WriteFile(const std::string& content);
+    using Outcome = std::pair<const char*, std::error_code>;
+    Outcome WriteFile(const std::string& content);
+    // Takes in what a save's write came to: the store is clean when it wrote the latest changes.
+    bool Settle(const Outcome& outcome, std::uint64_t written);
+    // Starts a background save of the store as it is now; false while one is under way.
+    bool StartBackgroundSave();
+    // The outcome of a background save that has finished (or, with `wait`, of one under way)
+    // taken in; nothing when none was under way.
+    void TakeBackgroundSave(bool wait);
+    struct Writer;
 
     std::filesystem::path folder_;
     std::filesystem::path path_;
@@ -99,6 +116,8 @@ private:
     std::map<std::string, std::string, std::less<>> strings_;
     std::string serialised_;
     bool dirty_ = false;
+    std::uint64_t changes_ = 0;  // counted, so that a save knows whether it wrote the last one
+    std::unique_ptr<Writer> writer_;
     bool lastSaveFailed_ = false;
     bool waiting_ = false;  // a Tick has seen the change and started the wait
     double waitStart_ = 0;

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -19,15 +20,16 @@
 
 namespace Engine {
 
-Image Image::Load(const std::string& path) {
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw LoadException(fmt::format("{}: cannot open the picture", path));
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    return Decode(bytes, path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-Image Image::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {
+// The width and height from a picture's header, checked; throws LoadException naming `name`.
+std::pair<int, int> CheckedSize(std::span<const std::uint8_t> bytes, const std::string& name) {
     if (bytes.empty()) throw LoadException(fmt::format("{}: the picture is empty", name));
     // Only the two formats the game uses; the decoder's others are slow to refuse garbage.
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -45,10 +47,30 @@ Image Image::Decode(std::span<const std::uint8_t> bytes, const std::string& name
         throw LoadException(fmt::format("{}: the picture is damaged ({})", name,
                                         stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
     }
-    if (w <= 0 || h <= 0 || w > kMaximumSide || h > kMaximumSide) {
+    if (w <= 0 || h <= 0 || w > Image::kMaximumSide || h > Image::kMaximumSide) {
         throw LoadException(fmt::format("{}: a picture of {}x{} is too large (at most {} a side)",
-                                        name, w, h, kMaximumSide));
+                                        name, w, h, Image::kMaximumSide));
     }
+    return {w, h};
+}
+
+}  // namespace
+
+Image Image::Load(const std::string& path) {
+    return Decode(ReadFile(path), path);
+}
+
+Image Image::Measure(const std::string& path) {
+    const auto [w, h] = CheckedSize(ReadFile(path), path);
+    Image image;
+    image.width = w;
+    image.height = h;
+    return image;
+}
+
+Image Image::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {
+    auto [w, h] = CheckedSize(bytes, name);
+    int channels = 0;
     stbi_uc* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {

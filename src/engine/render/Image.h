@@ -24,6 +24,10 @@ struct Image {
     // The largest side a picture may have, in pixels.
     static constexpr int kMaximumSide = 8192;
     static Image Decode(std::span<const std::uint8_t> bytes, const std::string& name);
+    // The picture in a file measured from its header alone, with the checks Load makes of it:
+    // an image of its size without pixels. A body damaged past the header shows only when the
+    // picture is decoded.
+    static Image Measure(const std::string& path);
 
     // Writes a PNG; throws IOException when the file cannot be written.
     void SavePng(const std::string& path) const;

@@ -12,6 +12,62 @@ namespace Engine {
 
 namespace {
 
+// The next mipmap level of `rgba` (width x height, in any row order) into `out`: each pixel the
+// mean of the two by two it covers, an odd last row or column left out, as GL halves a level.
+void HalveInto(const std::uint8_t* rgba, int width, int height, std::uint8_t* out) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    const auto at = [&](int x, int y) {
+        return rgba + (static_cast<std::size_t>(std::min(y, height - 1)) * width +
+                       std::min(x, width - 1)) *
+                          4;
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* a = at(2 * x, 2 * y);
+            const std::uint8_t* b = at(2 * x + 1, 2 * y);
+            const std::uint8_t* c = at(2 * x, 2 * y + 1);
+            const std::uint8_t* d = at(2 * x + 1, 2 * y + 1);
+            std::uint8_t* o = out + (static_cast<std::size_t>(y) * w + x) * 4;
+            for (int k = 0; k < 4; ++k)
+                o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+}
+
+// The levels of a full mipmap chain for a picture of that size, the picture itself included.
+int MipmapLevels(int width, int height) {
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
+// Sends every level below the first into the texture's storage, made here from the first as it lies
+// in GL's row order. The software rasteriser would make them by drawing each level with a program
+// it builds the first time, which took tens of milliseconds in the frame that first showed a
+// picture. The levels are made one after another in a buffer kept from upload to upload (a third of
+// the largest picture with mipmaps so far), so that a picture first shown in a race allocates
+// nothing.
+void UploadMipmaps(const std::uint8_t* rgba, int width, int height) {
+    static std::vector<std::uint8_t> levels;
+    std::size_t total = 0;
+    for (int w = width, h = height; w > 1 || h > 1;) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        total += static_cast<std::size_t>(w) * h * 4;
+    }
+    if (levels.size() < total) levels.resize(total);
+    const std::uint8_t* source = rgba;
+    std::uint8_t* next = levels.data();
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        HalveInto(source, width, height, next);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, next);
+        source = next;
+        next += static_cast<std::size_t>(width) * height * 4;
+    }
+}
+
 int BytesPerTexel(TexelFormat format) {
     return format == TexelFormat::Coverage8 ? 1 : 4;
 }
@@ -51,6 +107,13 @@ std::shared_ptr<Texture> Texture::FromImage(Image image, TextureOptions options)
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path, TextureOptions options) {
     auto texture = std::make_shared<Texture>(Image::Load(path), options);
+    texture->file_ = path;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromFileWhenUsed(const std::string& path,
+                                                   TextureOptions options) {
+    auto texture = std::make_shared<Texture>(Image::Measure(path), options);
     texture->file_ = path;
     return texture;
 }
@@ -212,11 +275,14 @@ std::uint32_t Texture::Name() const {
     } else {
         Reload();
     }
+    // A picture's levels below the first are made from the whole of it: a change sends it all.
+    if (fresh || (options_.mipmaps && !view_)) {
+        dirtyTop_ = 0;
+        dirtyBottom_ = image_.height;
+    }
     if (fresh) {
         glGenTextures(1, &name_);
         generation_ = Generation();
-        dirtyTop_ = 0;
-        dirtyBottom_ = image_.height;
     }
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -235,7 +301,8 @@ std::uint32_t Texture::Name() const {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         options_.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     }
-    if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    // A view's pixels are its owner's, in its own format: the rasteriser makes its levels.
+    if (options_.mipmaps && view_) glGenerateMipmap(GL_TEXTURE_2D);
     dirtyTop_ = dirtyBottom_ = 0;
     // Uploaded once and for all, a picture from a file or a source is held by the GPU alone.
     DropPixels();
@@ -255,13 +322,19 @@ void Texture::SendImage(bool fresh) const {
     };
     turn();
     const int glRow = image_.height - dirtyBottom_;
-    if (fresh) {
+    if (fresh && options_.mipmaps) {
+        // Storage for the whole chain at once, which the levels are then written into.
+        glTexStorage2D(GL_TEXTURE_2D, MipmapLevels(image_.width, image_.height), GL_RGBA8,
+                       image_.width, image_.height);
+    }
+    if (fresh && !options_.mipmaps) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image_.width, image_.height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, block);
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, glRow, image_.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         block);
     }
+    if (options_.mipmaps) UploadMipmaps(block, image_.width, image_.height);
     turn();
 }
 

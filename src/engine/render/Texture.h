@@ -39,6 +39,11 @@ public:
     static std::shared_ptr<Texture> FromImage(Image image, TextureOptions options = {});
     // A PNG or another picture; a missing or damaged file throws LoadException naming it.
     static std::shared_ptr<Texture> FromFile(const std::string& path, TextureOptions options = {});
+    // A picture from a file that is only measured now (a missing file or a damaged header throws
+    // LoadException naming it) and decoded at its first use or Prefetch: for one loaded ahead
+    // that may never show. A body damaged past the header fails at that use.
+    static std::shared_ptr<Texture> FromFileWhenUsed(const std::string& path,
+                                                     TextureOptions options = {});
     // A picture whose pixels `make` gives (an image of width x height) whenever they are needed,
     // held only until the GPU has them: for pixels kept elsewhere in another form. `make` runs on
     // the drawing thread, in the first use after creation or Invalidate().
@@ -84,10 +89,10 @@ public:
     // loaded long before it is drawn, if ever: its first use decodes the file again (a picture of
     // a megapixel takes some 10 ms). Other textures keep theirs.
     void LetGoOfPixels();
-    // Starts decoding the file of a picture whose pixels were let go, on a thread of its own, so
-    // that its first use waits less or not at all; for a picture about to be shown. Does nothing
-    // when the pixels are there, on their way or already on the GPU. A failure to read the file
-    // comes at that use.
+    // Starts decoding the file of a picture whose pixels were let go or not read yet, on a thread
+    // of its own, so that its first use waits less or not at all; for a picture about to be
+    // shown. Does nothing when the pixels are there, on their way or already on the GPU. A failure
+    // to read the file comes at that use.
     void Prefetch() const;
 
     // The GL texture, made or brought up to date first. Needs a current context.

@@ -64,6 +64,8 @@ Scene& SceneManager::Build(std::string_view name) {
     }
     building_ = previous;
     scene.loaded_ = true;
+    // What was read ahead for it has been used.
+    std::erase_if(readAhead_, [&](const auto& entry) { return entry.first == name; });
     return scene;
 }
 
@@ -97,12 +99,29 @@ std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(std::string_view na
     return operation;
 }
 
+void SceneManager::ReadAhead(std::string_view name) {
+    if (!reader_) return;
+    auto hold = reader_(name);
+    const auto found = std::find_if(readAhead_.begin(), readAhead_.end(),
+                                    [&](const auto& entry) { return entry.first == name; });
+    if (found != readAhead_.end()) {
+        found->second = std::move(hold);
+    } else {
+        readAhead_.emplace_back(std::string(name), std::move(hold));
+    }
+}
+
 bool SceneManager::Advance(SceneOperation& operation) {
-    // The first frame stands for reading the content; activation may come on the next.
-    if (operation.framesWaited_++ == 0) {
+    // The first frame stands for reading the content, unless it has been read ahead; activation
+    // may come on the next.
+    const bool read = std::any_of(readAhead_.begin(), readAhead_.end(), [&](const auto& entry) {
+        return entry.first == operation.name_;
+    });
+    if (operation.framesWaited_++ == 0 && !read) {
         operation.progress_ = 0.9f;
         return false;
     }
+    operation.progress_ = 0.9f;
     if (!operation.allowActivation_) return false;
     Activate(operation);
     return true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Signal.h"
@@ -18,7 +19,9 @@ class FrameScheduler;
 enum class LoadSceneMode { Single, Additive };
 
 // An asynchronous scene load or unload. It advances once a frame, in the EarlyUpdate phase, so
-// its timing never depends on the disk. A load stops at progress 0.9 while activation is held.
+// its timing never depends on the disk: a load's first step stands for reading the content (unless
+// it was read ahead) and the next one builds the scene. A load stops at progress 0.9 while
+// activation is held.
 class SceneOperation {
 public:
     float Progress() const { return progress_; }
@@ -55,11 +58,22 @@ class SceneManager {
 public:
     // Fills `scene` with its content; throws LoadException for an unknown name.
     using SceneSource = std::function<void(std::string_view name, Scene& scene)>;
+    // Reads a scene's content without building it, for the source to build from later; the
+    // content stays read while the hold it gives lives. Throws LoadException as the source does.
+    using SceneReader = std::function<std::shared_ptr<void>(std::string_view name)>;
 
     explicit SceneManager(FrameScheduler& scheduler);
     ~SceneManager();
 
-    void SetSceneSource(SceneSource source) { source_ = std::move(source); }
+    void SetSceneSource(SceneSource source, SceneReader reader = {}) {
+        source_ = std::move(source);
+        reader_ = std::move(reader);
+        readAhead_.clear();
+    }
+    // Reads scene `name`'s content now, in a wait before its load (with the source's reader; with
+    // none, nothing happens): its next load then builds on its first step, a frame sooner, and
+    // the content is held until that build. Throws what the reader throws.
+    void ReadAhead(std::string_view name);
 
     // An empty scene, loaded at once and added to the list.
     Scene& CreateScene(std::string name);
@@ -105,6 +119,9 @@ private:
 
     FrameScheduler& scheduler_;
     SceneSource source_;
+    SceneReader reader_;
+    // Content read ahead by scene name, held until that scene's next build.
+    std::vector<std::pair<std::string, std::shared_ptr<void>>> readAhead_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Exception.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 
@@ -134,7 +135,10 @@ Tween& Tween::OnKill(Callback callback) {
 
 void Tween::SetPlaying(bool playing) {
     detail::TweenNode& node = Controllable();
-    if (!node.killed) node.playing = playing;
+    if (node.killed) return;
+    if (playing && !node.playing && node.fresh)
+        node.startFrame = Runtime::Current().GetTime().frameCount;
+    node.playing = playing;
 }
 
 void Tween::Kill(bool complete) {

@@ -26,6 +26,7 @@ void TweenManager::Initialize(const TweenSettings& settings) {
 }
 
 void TweenManager::Add(std::shared_ptr<detail::TweenNode> node) {
+    node->startFrame = Runtime::Current().GetTime().frameCount;
     (advancing_ ? added_ : tweens_).push_back(std::move(node));
 }
 
@@ -75,9 +76,13 @@ void TweenManager::Advance(Phase phase) {
         double delta = phase == Phase::FixedUpdate ? fixed
                        : node.ignoreTimeScale      ? time.unscaledDeltaTime
                                                    : time.deltaTime;
+        // A tween's first step shows its start when it comes in the frame the tween began in;
+        // one begun after this pass (later in a frame, or in this pass) has been running since
+        // that frame by its first step, a frame on, and moves by the frame's time as a delay
+        // made there would. Physics-step tweens count steps, and start at their first.
         if (node.fresh) {
             node.fresh = false;
-            delta = 0;
+            if (phase == Phase::FixedUpdate || node.startFrame == time.frameCount) delta = 0;
         }
         if (!Step(node, delta) || node.completed) node.Kill(false);
     }

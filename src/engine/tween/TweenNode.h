@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     bool killed = false;
     bool nested = false;  // held by a sequence, which moves it
     bool fresh = true;    // not yet seen by the manager
+    // The frame the tween was made or, made paused, first set playing in: its time counts from
+    // that frame's, as a delay's does, wherever in the frame that happened.
+    std::int64_t startFrame = 0;
 
     bool IsInfinite() const { return loops < 0; }
     // Delay plus every pass; infinity when it loops forever.

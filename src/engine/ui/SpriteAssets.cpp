@@ -40,6 +40,13 @@ std::shared_ptr<Texture> Picture(const std::filesystem::path& path) {
     return Texture::FromFile(path.string());
 }
 
+// An atlas is loaded ahead for all the screens that may show it, and one that never shows (the
+// flags of the country picker, in a race) should neither hold nor even decode its picture: it is
+// measured now and decoded when an image first draws one of its sprites.
+std::shared_ptr<Texture> PictureWhenUsed(const std::filesystem::path& path) {
+    return Texture::FromFileWhenUsed(path.string());
+}
+
 glm::vec2 SizeOf(const Texture& texture) {
     return {static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
 }
@@ -112,7 +119,7 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
         throw LoadException(
             fmt::format("{}: picture: no file '{}' beside the atlas", file.name, data.picture));
     }
-    const std::shared_ptr<Texture> texture = Picture(picture);
+    const std::shared_ptr<Texture> texture = PictureWhenUsed(picture);
     const glm::vec2 size = SizeOf(*texture);
     std::vector<std::shared_ptr<const Sprite>> sprites;
     for (std::size_t i = 0; i < data.sprites.size(); ++i) {
@@ -126,9 +133,6 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const AssetFile& file) {
         Check(*sprite, where);
         sprites.push_back(std::move(sprite));
     }
-    // An atlas is loaded ahead for all the screens that may show it, and one that never shows
-    // (the flags of the country picker, in a race) should not hold its decoded picture.
-    texture->LetGoOfPixels();
     std::string tag = data.tag;
     if (tag.empty()) {
         const auto slash = file.address.rfind('/');

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -94,6 +97,64 @@ private:
     std::set<int> open_;
     std::string step_;
     Mode mode_ = Mode::None;
+};
+
+// The system's file operations, with the sync of a save's file held until Release(): a disk that
+// takes its time. It notes which thread wrote.
+class SlowFiles final : public PreferenceFiles {
+public:
+    std::error_code Read(const fs::path& path, std::string& content) override {
+        return real_->Read(path, content);
+    }
+    std::error_code Open(const fs::path& path, int& handle) override {
+        return real_->Open(path, handle);
+    }
+    std::error_code Write(int handle, std::string_view data) override {
+        std::lock_guard lock(mutex_);
+        writer_ = std::this_thread::get_id();
+        return real_->Write(handle, data);
+    }
+    std::error_code Sync(int handle) override {
+        std::unique_lock lock(mutex_);
+        syncing_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+        syncing_ = false;
+        return real_->Sync(handle);
+    }
+    std::error_code Close(int handle) override { return real_->Close(handle); }
+    std::error_code Rename(const fs::path& from, const fs::path& to) override {
+        return real_->Rename(from, to);
+    }
+    std::error_code SyncFolder(const fs::path& folder) override {
+        return real_->SyncFolder(folder);
+    }
+    std::error_code Remove(const fs::path& path) override { return real_->Remove(path); }
+    bool Exists(const fs::path& path) override { return real_->Exists(path); }
+    std::error_code CreateFolder(const fs::path& folder) override {
+        return real_->CreateFolder(folder);
+    }
+
+    void WaitUntilSyncing() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return syncing_; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    std::thread::id Writer() {
+        std::lock_guard lock(mutex_);
+        return writer_;
+    }
+
+private:
+    std::unique_ptr<PreferenceFiles> real_ = PreferenceFiles::System();
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool syncing_ = false, released_ = false;
+    std::thread::id writer_;
 };
 
 class PreferencesTest : public ::testing::Test {
@@ -372,6 +433,81 @@ TEST_F(PreferencesTest, TickSavesWithinASecondWithoutWritingEveryFrame) {
     journal.clear();
     for (int i = 300; i < 400; ++i) prefs->Tick(i * frame);
     EXPECT_TRUE(journal.empty());
+}
+
+// Saving in the background, a Tick returns while the disk syncs: the store stays dirty until a
+// later Tick has seen the write through, changes made meanwhile are saved by the next one, and
+// Save() waits for a save under way before it writes the rest.
+TEST_F(PreferencesTest, ABackgroundSaveLeavesTheFrameToTheDiskAndKeepsLaterChanges) {
+    auto* files = new SlowFiles;
+    Preferences prefs(folder.Path(), std::unique_ptr<SlowFiles>(files));
+    prefs.SaveInBackground();
+    prefs.SetInt("score", 1);
+    prefs.Tick(0);
+    prefs.Tick(0.5);  // starts the save, which then waits on the disk
+    files->WaitUntilSyncing();
+    EXPECT_NE(files->Writer(), std::this_thread::get_id()) << "written on a thread of its own";
+    prefs.SetInt("score", 2);  // while it writes
+    for (int i = 0; i < 5; ++i) prefs.Tick(0.5 + i / 60.0);
+    EXPECT_TRUE(prefs.IsDirty());
+    EXPECT_FALSE(folder.Exists("prefs.json")) << "not renamed in place before its sync";
+    files->Release();
+
+    // The first save's outcome comes in at a Tick; the change made during it is still to write.
+    for (int i = 0; i < 200 && !folder.Exists("prefs.json"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    prefs.Tick(0.7);
+    EXPECT_EQ(nlohmann::json::parse(folder.Read("prefs.json"))["ints"]["score"], 1);
+    EXPECT_TRUE(prefs.IsDirty()) << "the second change is not on disk yet";
+    prefs.SetInt("score", 3);
+    EXPECT_TRUE(prefs.Save()) << "waits for nothing, writes the rest";
+    EXPECT_FALSE(prefs.IsDirty());
+    EXPECT_EQ(nlohmann::json::parse(folder.Read("prefs.json"))["ints"]["score"], 3);
+}
+
+// Background saves fail and recover as the others do: one warning, taken in at a later Tick, the
+// changes kept, and the next try after half a second; once the lists have their room, a save
+// through the thread allocates nothing either.
+TEST_F(PreferencesTest, ABackgroundSaveThatFailsWarnsOnceAndIsTriedAgain) {
+    std::vector<std::string> journal;
+    auto* files = new FaultyFiles(&journal);
+    auto prefs = Open(files);
+    prefs->SaveInBackground();
+    files->FailAt("rename", FaultyFiles::Mode::Fail);
+    prefs->SetInt("a", 1);
+    for (int i = 0; i < 120 && !prefs->LastSaveFailed(); ++i) {
+        prefs->Tick(i / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(prefs->LastSaveFailed());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr("rename failed"));
+    EXPECT_FALSE(folder.Exists("prefs.json"));
+
+    files->FailAt("", FaultyFiles::Mode::None);
+    for (int i = 120; i < 240 && prefs->IsDirty(); ++i) {
+        prefs->Tick(i / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(prefs->IsDirty());
+    EXPECT_FALSE(prefs->LastSaveFailed());
+    EXPECT_EQ(Open()->GetInt("a"), 1);
+    EXPECT_EQ(warnings.size(), 1u);
+
+    prefs.reset();
+    auto plain = Open();
+    plain->SaveInBackground();
+    double now = 10;
+    const auto saveOnce = [&](int value) {
+        plain->SetInt("a", value);
+        plain->Tick(now);
+        plain->Tick(now + 0.5);
+        now += 1;
+        EXPECT_TRUE(plain->Save());
+    };
+    saveOnce(2);
+    EXPECT_EQ(Testing::AllocationsDuring([&] { saveOnce(3); }), 0u);
+    EXPECT_EQ(Open()->GetInt("a"), 3);
 }
 
 TEST_F(PreferencesTest, TickRetriesAFailedSaveWithoutHammeringTheDisk) {

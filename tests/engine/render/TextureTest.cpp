@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Exception.h"
@@ -159,6 +160,8 @@ TEST_F(TextureTest, ATextureFromASourceMakesItsPixelsOnlyWhenNeeded) {
     EXPECT_THROW(wrong->Pixels(), LoadException);
 }
 
+// Both ways of reading a file refuse a damaged picture with an error naming it: one decoded when
+// used only later, when its header was sound and its body is not.
 TEST_F(TextureTest, ADamagedOrMissingPictureIsALoadErrorNamingTheFile) {
     Image image(16, 16);
     const std::string good = (folder_ / "good.png").string();
@@ -167,28 +170,69 @@ TEST_F(TextureTest, ADamagedOrMissingPictureIsALoadErrorNamingTheFile) {
     struct Case {
         const char* name;
         std::string bytes;
+        bool soundHeader;  // measured without complaint
     };
     const Case cases[] = {
-        {"empty.png", ""},
-        {"text.png", "this is not a picture"},
-        {"truncated.png", whole.substr(0, whole.size() / 2)},
-        {"header-only.png", whole.substr(0, 8)},
-        {"scrambled.png", whole.substr(0, 16) + std::string(whole.size() - 16, '\x5a')},
-        {"other-format.png", "GIF89a" + std::string(64, '\0')},
+        {"empty.png", "", false},
+        {"text.png", "this is not a picture", false},
+        {"truncated.png", whole.substr(0, whole.size() / 2), true},
+        {"header-only.png", whole.substr(0, 8), false},
+        {"scrambled.png", whole.substr(0, 16) + std::string(whole.size() - 16, '\x5a'), false},
+        {"other-format.png", "GIF89a" + std::string(64, '\0'), false},
         // The header of a picture of 100000 x 100000 pixels: refused before anything is made.
-        {"huge.png", whole.substr(0, 16) + std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8) +
-                         whole.substr(24)},
+        {"huge.png",
+         whole.substr(0, 16) + std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8) +
+             whole.substr(24),
+         false},
     };
-    for (const Case& c : cases) {
-        const std::string path = Write(c.name, c.bytes);
+    const auto expectNamed = [](const std::string& path, const auto& read) {
         try {
-            Texture::FromFile(path);
-            ADD_FAILURE() << c.name << " loaded";
+            read();
+            ADD_FAILURE() << path << " loaded";
         } catch (const LoadException& error) {
             EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
         }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.name, c.bytes);
+        expectNamed(path, [&] { Texture::FromFile(path); });
+        if (!c.soundHeader) {
+            expectNamed(path, [&] { Texture::FromFileWhenUsed(path); });
+            continue;
+        }
+        const auto later = Texture::FromFileWhenUsed(path);
+        EXPECT_EQ(later->Width(), 16);
+        expectNamed(path, [&] { later->Pixels(); });
     }
     EXPECT_THROW(Texture::FromFile((folder_ / "absent.png").string()), LoadException);
+    EXPECT_THROW(Texture::FromFileWhenUsed((folder_ / "absent.png").string()), LoadException);
+}
+
+// A picture decoded when used holds nothing until then, and its first use reads the file as it is
+// by then, drawn or asked for.
+TEST_F(TextureTest, APictureDecodedWhenUsedIsReadAtItsFirstUse) {
+    Testing::RenderRig rig;
+    Image first(8, 4), second(8, 4);
+    std::fill(first.pixels.begin(), first.pixels.end(), std::uint8_t{40});
+    std::fill(second.pixels.begin(), second.pixels.end(), std::uint8_t{200});
+    const std::string path = (folder_ / "later.png").string();
+    first.SavePng(path);
+
+    const auto asked = Texture::FromFileWhenUsed(path);
+    const auto drawn = Texture::FromFileWhenUsed(path);
+    const auto ahead = Texture::FromFileWhenUsed(path);
+    for (const auto& texture : {asked, drawn, ahead}) {
+        EXPECT_EQ(texture->Width(), 8);
+        EXPECT_EQ(texture->Height(), 4);
+        EXPECT_EQ(texture->HeldBytes(), 0u);
+    }
+    second.SavePng(path);
+    EXPECT_EQ(asked->Pixels().pixels, second.pixels) << "read at the use, not when made";
+    EXPECT_NE(drawn->Name(), 0u);
+    EXPECT_EQ(drawn->HeldBytes(), 0u) << "the GPU holds it alone once uploaded";
+    ahead->Prefetch();
+    EXPECT_EQ(ahead->Pixels().pixels, second.pixels);
 }
 
 TEST_F(TextureTest, PixelsOfTheWrongSizeOrPlaceAreRefused) {
@@ -286,6 +330,60 @@ TEST_F(TextureTest, AViewOfTheWrongSizeAndChangesOutsideItAreRefused) {
 #include "engine/scene/SceneObject.h"
 
 namespace {
+
+// A picture with mipmaps drawn far smaller than it is shows the mean of its pixels, from levels
+// made of two by two means down to one pixel, for any size and after a change; drawn large it
+// shows its own pixels.
+TEST_F(TextureTest, MipmapsAreTheMeansOfThePictureAtEverySizeAndFollowItsChanges) {
+    Testing::RenderRig rig;
+    // A checkerboard of red and blue: purple at every level below the first.
+    const auto checkerboard = [](int width, int height) {
+        Image image(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool red = (x + y) % 2 == 0;
+                const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(red ? 255 : 0), 0,
+                                               static_cast<std::uint8_t>(red ? 0 : 255), 255};
+                std::copy(pixel, pixel + 4, image.pixels.begin() + (y * width + x) * 4);
+            }
+        }
+        return image;
+    };
+    const Color purple{0.5f, 0, 0.5f, 1};
+    std::shared_ptr<Texture> texture;
+    ScreenRect where;
+    rig.graphics().SetCanvasHook([&](Camera* camera, SpriteBatch& batch) {
+        if (!camera) batch.DrawTexture(texture.get(), where);
+    });
+    // Two pixels of the window square (ten screen pixels to one).
+    for (const auto& [width, height] : {std::pair{64, 64}, {96, 40}, {63, 17}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        texture = Texture::FromImage(checkerboard(width, height), {.mipmaps = true});
+        where = {500, 1000, 20, 20};
+        rig.Draw();
+        EXPECT_TRUE(ColorNear(rig.At({510, 1010}), purple, 0.05f));
+    }
+    texture = Texture::FromImage(checkerboard(8, 8), {.mipmaps = true});
+    where = {0, 0, 1080, 1920};
+    rig.Draw();
+    const Color large = rig.At({67, 120});  // the middle of a corner square
+    EXPECT_TRUE(ColorNear(large, Testing::kRed, 0.05f) || ColorNear(large, Testing::kBlue, 0.05f))
+        << "the first level is the picture itself";
+
+    texture = Texture::FromImage(checkerboard(64, 64), {.mipmaps = true});
+    where = {500, 1000, 20, 20};
+    rig.Draw();
+    const auto another = Texture::FromImage(checkerboard(32, 32), {.mipmaps = true});
+    EXPECT_EQ(Testing::AllocationsDuring([&] { another->Name(); }), 0u)
+        << "a picture no larger than one before makes its levels in the kept room";
+    Image green(64, 64);
+    for (std::size_t i = 0; i < green.pixels.size(); i += 4)
+        green.pixels[i + 1] = green.pixels[i + 3] = 255;
+    texture->SetPixels(0, 0, 64, 64, green.pixels);
+    rig.Draw();
+    EXPECT_TRUE(ColorNear(rig.At({510, 1010}), Testing::kGreen, 0.05f))
+        << "a change reaches every level";
+}
 
 TEST_F(TextureTest, PicturesAndCamerasComeThroughTheAssetStoreAndTemplates) {
     Testing::RenderRig rig;

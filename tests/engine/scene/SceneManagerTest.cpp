@@ -110,6 +110,59 @@ TEST_F(SceneManagerTest, AsyncLoadsTakeFramesAndHeldActivationWaitsAtNinetyPerce
     EXPECT_THAT(Names(), ElementsAre("Untitled", "Stage", "Bonus"));
 }
 
+// Content read ahead (in a wait before the load) saves the load its reading frame: it builds on
+// its first step, or waits there at 0.9 while activation is held. The content is held until that
+// build and no longer; the next load of the scene reads again.
+TEST_F(SceneManagerTest, AReadAheadSceneBuildsOnItsFirstStepAndHoldsItsContentUntilThen) {
+    std::vector<std::string> reads;
+    int held = 0;
+    scenes().SetSceneSource(
+        [this](std::string_view name, Scene&) {
+            built.emplace_back(name);
+            SceneObject::Create(std::string(name) + "Root");
+        },
+        [&](std::string_view name) -> std::shared_ptr<void> {
+            if (name == "Missing") throw LoadException("Scenes/Missing: no such template");
+            reads.emplace_back(name);
+            ++held;
+            return std::shared_ptr<int>(new int(0), [&held](int* content) {
+                --held;
+                delete content;
+            });
+        });
+    const auto framesToLoad = [&](const char* name, bool holdActivation = false) {
+        auto operation = scenes().LoadSceneAsync(name, LoadSceneMode::Additive);
+        operation->SetAllowSceneActivation(!holdActivation);
+        int frames = 0;
+        while (!operation->IsDone() && frames < 5) {
+            rig.Frame();
+            ++frames;
+            if (holdActivation && frames == 1) {
+                EXPECT_FLOAT_EQ(operation->Progress(), 0.9f);
+                operation->SetAllowSceneActivation(true);
+            }
+        }
+        return frames;
+    };
+    EXPECT_EQ(framesToLoad("Stage"), 2) << "read in its first frame, built in the next";
+    scenes().ReadAhead("Bonus");
+    scenes().ReadAhead("Bonus");  // read again, held once
+    EXPECT_THAT(reads, ElementsAre("Bonus", "Bonus"));
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(framesToLoad("Bonus"), 1);
+    EXPECT_EQ(held, 0) << "let go once built";
+    EXPECT_EQ(framesToLoad("Bonus"), 2) << "a later load reads again";
+    scenes().ReadAhead("Extra");
+    EXPECT_EQ(framesToLoad("Extra", true), 2) << "held at 0.9 after its first step";
+    EXPECT_THAT(built, ElementsAre("Stage", "Bonus", "Bonus", "Extra"));
+
+    EXPECT_THROW(scenes().ReadAhead("Missing"), LoadException);
+    EXPECT_EQ(held, 0);
+    scenes().SetSceneSource([](std::string_view, Scene&) {});
+    scenes().ReadAhead("Stage");  // no reader: nothing to do
+    EXPECT_EQ(reads.size(), 3u);
+}
+
 TEST_F(SceneManagerTest, AFailedLoadLeavesNoSceneAndReportsItsError) {
     auto operation = scenes().LoadSceneAsync("Broken", LoadSceneMode::Additive);
     rig.Frames(3);

@@ -44,9 +44,9 @@ TEST(TweenAllocationTest, RunningTweensAndSequencesAllocateNothingPerFrame) {
 TEST(TweenAllocationTest, TweensMadeAgainAllocateNothingOnceTheFirstAreGone) {
     Testing::TestRuntime rig;
     SceneObject& car = SceneObject::Create("Car");
-    float value = 0;
+    float stepped = 0, value = 0;
     const auto makeEach = [&] {
-        Tweens::To([&value] { return value; }, [&value](float x) { value = x; }, 1.0f, 0.1)
+        Tweens::To([&stepped] { return stepped; }, [&stepped](float x) { stepped = x; }, 1.0f, 0.1)
             .SetUpdate(Phase::FixedUpdate)
             .SetLink(car);
         Tweens::FromTo([&value](float x) { value = x; }, 2.0f, 3.0f, 0.1);
@@ -59,6 +59,7 @@ TEST(TweenAllocationTest, TweensMadeAgainAllocateNothingOnceTheFirstAreGone) {
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(Testing::AllocationsDuring(makeEach), 0u) << "round " << round;
         EXPECT_EQ(Tweens::ActiveCount(), 0);
+        EXPECT_EQ(stepped, 1.0f);
         EXPECT_EQ(value, 3.0f);
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/async/Tasks.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "support/engine/TestRuntime.h"
@@ -90,6 +91,45 @@ TEST_F(TweenTest, MovesOnFrameTimeAndCompletesOnce) {
     value = 0;
     Tweens::To([this] { return value; }, [this](float v) { value = v; }, 8.0f, 1.0);
     EXPECT_THAT(Sample(3, 0.5), ElementsAre(0, 6, 8));
+}
+
+// Wherever in a frame a tween begins (made before the tweens' pass, after it, or made paused and
+// set playing later), its time counts from that frame's, as a delay's does: each of these ends
+// exactly a quarter of a second after the frame it began in, and not a frame later.
+TEST_F(TweenTest, ATweenCountsFromTheFrameItBeganInWhereverInTheFrame) {
+    float early = 0, late = 0, played = 0;
+    const auto make = [](float& target) {
+        return Tweens::To([&target] { return target; }, [&target](float v) { target = v; }, 1.0f,
+                          0.25)
+            .SetEase(Ease::Linear);
+    };
+    Tween paused = make(played);
+    paused.Pause();
+    rig.Frames(2, 1.0 / 16);
+    EXPECT_EQ(played, 0) << "a paused tween does not move";
+    const auto inPhase = [](Phase phase, std::function<void()> work) {
+        Runtime::Current().Scheduler().AddStep(phase, [work = std::move(work)] {
+            work();
+            return false;
+        });
+    };
+    inPhase(Phase::EarlyUpdate, [&] {
+        make(early);
+        paused.Play();
+    });
+    inPhase(Phase::LateUpdate, [&] { make(late); });
+    rig.Frame(1.0 / 16);
+    EXPECT_EQ(early, 0) << "made before the pass: at its start this frame";
+    EXPECT_EQ(played, 0) << "set playing before the pass: from this frame, not from its making";
+    for (int frame = 1; frame <= 4; ++frame) {
+        rig.Frame(1.0 / 16);
+        SCOPED_TRACE(frame);
+        const float expected = static_cast<float>(frame) / 4;
+        EXPECT_FLOAT_EQ(early, expected);
+        EXPECT_FLOAT_EQ(late, expected);
+        EXPECT_FLOAT_EQ(played, expected);
+    }
+    EXPECT_EQ(Tweens::ActiveCount(), 0) << "all three ended in the same frame";
 }
 
 TEST_F(TweenTest, DelayHoldsTheStartAndReadsTheValueWhenItEnds) {

@@ -131,12 +131,17 @@ TEST_F(SpriteAtlasTest, AnAtlasCutsNamedSpritesFromItsPicture) {
     content.Write("Atlases/Twice.atlas.json", R"({"picture": "Out.png", "sprites": [
         {"name": "A"}, {"name": "A"}]})");
     content.Write("Atlases/Lost.atlas.json", R"({"picture": "Nowhere.png"})");
+    content.Write("Atlases/Fake.png", "plain text, not a picture");
+    content.Write("Atlases/Fake.atlas.json", R"({"picture": "Fake.png", "sprites": []})");
     EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<SpriteAtlas>("Atlases/Out"); }),
                 HasSubstr("Atlases/Out.atlas.json: sprites/1/rect"));
     EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<SpriteAtlas>("Atlases/Twice"); }),
                 HasSubstr("sprites/1/name: 'A' twice"));
     EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<SpriteAtlas>("Atlases/Lost"); }),
                 HasSubstr("Atlases/Lost.atlas.json: picture"));
+    EXPECT_THAT(Testing::LoadError([&] { store.LoadNow<SpriteAtlas>("Atlases/Fake"); }),
+                HasSubstr("Fake.png: not a PNG or JPEG picture"))
+        << "a picture decoded later is still measured at the load";
 }
 
 TEST_F(SpriteAtlasTest, AnImageOfAnAtlasNotLoadedAsksForItOnceAndTakesItWhenItComes) {

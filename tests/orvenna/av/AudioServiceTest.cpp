@@ -222,7 +222,7 @@ TEST_F(AudioServiceTest, ACrossFadeHandsOverAtHalfTime) {
     rig().RunFor(0.55);
     EXPECT_EQ(Sub().Clip(), nullptr);  // the old track has stopped
     rig().RunFor(0.5);
-    EXPECT_THAT(Main().Volume(), FloatNear(0.4f, 0.03f));
+    EXPECT_THAT(Main().Volume(), FloatNear(0.44f, 0.02f)) << "0.55 s into its 1 s rise to 0.8";
     rig().RunFor(0.5);
     EXPECT_EQ(Main().Volume(), 0.8f);
 }

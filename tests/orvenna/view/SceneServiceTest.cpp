@@ -228,6 +228,32 @@ TEST_F(SceneServiceTest, AFailedLoadLeavesTheScenesAsTheyWereAndReportsTheError)
     EXPECT_EQ(Fixture::journal.back(), "Title:Unload");
 }
 
+// A scene read ahead through the service comes in a frame sooner, by whatever operation loads
+// it; one that cannot be read is no error then, and its load fails as it would have.
+TEST_F(SceneServiceTest, AScenesReadAheadComesAFrameSoonerAndItsFailureWaitsForTheLoad) {
+    rig_.runtime().Scenes().LoadScene("Title");
+    const auto framesUntil = [&](const char* name) {
+        int frames = 0;
+        while (!rig_.runtime().Scenes().GetSceneByName(name) && frames < 10) {
+            rig_.Frame();
+            ++frames;
+        }
+        return frames;
+    };
+    service_->ReplaceSceneAsync(Data("Game"));
+    const int plain = framesUntil("Game");
+    service_->ReadSceneAhead(*Data("Stage1"));
+    service_->ReplaceSceneAsync(Data("Stage1"));
+    EXPECT_EQ(framesUntil("Stage1"), plain - 1);
+    service_->ReadSceneAhead(*Data("Stage2"));
+    Await(service_->AddSubSceneAsync(Data("Stage2")));
+    EXPECT_THAT(SceneNames(), ElementsAre("Stage1", "Stage2"));
+
+    service_->ReadSceneAhead(*Data("Missing"));
+    EXPECT_THAT(Failure(service_->AddSubSceneAsync(Data("Missing"))),
+                ::testing::HasSubstr("Missing"));
+}
+
 TEST_F(SceneServiceTest, AFailingTransitionStaysLoadedAndTheNewSceneNeverEnters) {
     rig_.runtime().Scenes().LoadScene("Title");
     service_->ReplaceSceneAsync(Data("Game"), Transition("FadeBroken"));

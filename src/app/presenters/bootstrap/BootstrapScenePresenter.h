@@ -5,8 +5,9 @@
 
 namespace App::Presenters::Bootstrap {
 
-// The script of the first scene: sets the frame rate, runs the framework's bootstrap set-up and
-// shows the scene for at least 1.7 s, then hands over to the title scene.
+// The script of the first scene: sets the frame rate, runs the framework's bootstrap set-up (and
+// loads the title's atlases and reads its scenes ahead) and shows the scene for at least 1.7 s,
+// then hands over to the title scene.
 class BootstrapScenePresenter final : public Orvenna::View::Scenes::SceneBase {
 public:
     // Milliseconds of game time the scene stays at least.

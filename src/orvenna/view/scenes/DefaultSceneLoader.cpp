@@ -55,6 +55,10 @@ Engine::Task<SceneInstance> DefaultSceneLoader::LoadSceneAsync(std::string key,
     co_return SceneInstance(operation);
 }
 
+void DefaultSceneLoader::ReadSceneAhead(const std::string& key) {
+    Engine::Runtime::Current().Scenes().ReadAhead(AddressOf(key));
+}
+
 Engine::Task<> DefaultSceneLoader::UnloadSceneAsync(IScene* scene) {
     if (!scene) throw Engine::ArgumentNullException("There is no scene script to unload.");
     co_await AwaitOperation(Engine::Runtime::Current().Scenes().UnloadSceneAsync(scene->Scene()));

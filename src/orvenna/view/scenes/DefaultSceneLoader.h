@@ -19,6 +19,8 @@ public:
                                                bool activateOnLoad,
                                                Engine::CancellationToken ct) override;
     Engine::Task<> UnloadSceneAsync(IScene* scene) override;
+    // Through the engine's scene manager, which holds the content until the scene's next build.
+    void ReadSceneAhead(const std::string& key) override;
 
     // Unset means no prefix.
     const std::optional<std::string>& AddressPrefix() const { return addressPrefix_; }

@@ -44,6 +44,9 @@ public:
                                                        Engine::CancellationToken ct) = 0;
     // Unloads the script's engine scene; the script's OnUnload is the caller's to call.
     virtual Engine::Task<> UnloadSceneAsync(IScene* scene) = 0;
+    // Reads a scene's content ahead of its load, which then takes a frame less; a loader that
+    // cannot does nothing. Throws when the content cannot be read.
+    virtual void ReadSceneAhead(const std::string& /*key*/) {}
 };
 
 // Waits for an engine scene operation; fails with its error.

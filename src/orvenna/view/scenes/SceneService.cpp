@@ -158,6 +158,14 @@ Engine::Task<Engine::Handle<Engine::Scene>> SceneService::ActivatePreloadedScene
     co_return instance.Scene();
 }
 
+void SceneService::ReadSceneAhead(const ISceneData& sceneData) {
+    try {
+        sceneLoader_->ReadSceneAhead(sceneData.SceneName());
+    } catch (const Engine::LoadException&) {
+        // The load reads it again and fails with this, where someone waits to hear of it.
+    }
+}
+
 void SceneService::PreloadScene(std::string sceneName, Engine::CancellationToken ct) {
     const bool queued =
         std::any_of(preloadEntries_.begin(), preloadEntries_.end(),

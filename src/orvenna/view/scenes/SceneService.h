@@ -72,6 +72,11 @@ public:
                                                std::shared_ptr<ISceneTransitionData> transitionData,
                                                Engine::CancellationToken ct = {});
 
+    // Reads the content of a scene that is to be loaded later (in a wait before it), so that its
+    // load takes a frame less; any load of it may come, by any operation. Content that cannot be
+    // read is left for the load to report, with the load's error.
+    void ReadSceneAhead(const ISceneData& sceneData);
+
     // Starts loading `sceneName` additively with activation held; the next core load must take
     // the queued scenes in order. Throws InvalidOperationException when it is queued already.
     void PreloadScene(std::string sceneName, Engine::CancellationToken ct = {});
