@@ -485,6 +485,7 @@ BENCHMARK(RaceWithoutDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
 // its process id, or -1.
 pid_t Start(std::vector<std::string> argv) {
     std::vector<char*> raw;
+    raw.reserve(argv.size() + 1);
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
     pid_t pid = -1;

@@ -301,8 +301,8 @@ TEST(HudTest, ThePresenterPublishesEachLiveCarsProgressWhileTheRaceRuns) {
     race.Rig().Frame();
     const int cars = static_cast<int>(stage.Model()->CarList().size());
     ASSERT_GE(cars, 2);
-    std::vector<int> expected;
-    for (int i = 0; i < cars; ++i) expected.push_back(i);
+    std::vector<int> expected(static_cast<std::size_t>(cars));
+    for (int i = 0; i < cars; ++i) expected[static_cast<std::size_t>(i)] = i;
     EXPECT_EQ(indices, expected);
 
     indices.clear();

@@ -63,7 +63,8 @@ protected:
 TEST_F(MeshCombinerTest, AFieldOfBoxesIsDrawnAsOneMeshACellAndLooksTheSame) {
     const Color colours[] = {kRed, kGreen, kBlue};
     for (int i = 0; i < 24; ++i) {
-        Box({static_cast<float>(i % 6) * 2 - 5, 0, static_cast<float>(i / 6) * 2}, colours[i % 3],
+        const int column = i % 6, row = i / 6;
+        Box({static_cast<float>(column) * 2 - 5, 0, static_cast<float>(row) * 2}, colours[i % 3],
             i % 4 == 0);
     }
     EXPECT_GT(DrawCalls(), 12);

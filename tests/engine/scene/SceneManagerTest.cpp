@@ -32,6 +32,7 @@ protected:
     SceneManager& scenes() { return rig.runtime().Scenes(); }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(scenes().SceneCount()));
         for (int i = 0; i < scenes().SceneCount(); ++i)
             names.push_back(scenes().GetSceneAt(i).Name());
         return names;

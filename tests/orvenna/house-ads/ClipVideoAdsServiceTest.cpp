@@ -75,7 +75,7 @@ protected:
         routes.Get(R"(/track/(\w+))", [this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard lock(mutex);
             std::string query;
-            for (const auto& [k, v] : req.params) query += k + "=" + v + ";";
+            for (const auto& [k, v] : req.params) query.append(k).append("=").append(v).append(";");
             tracked.push_back(req.path + " " + query);
         });
         routes.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -177,7 +177,7 @@ TEST_F(ClipVideoAdsServiceTest, TrackingAddressesGetTheirQueryInOrder) {
     auto clipInfo = std::make_shared<HouseAdsInfo::AdsInfo::ClipVideoInfo>();
     clipInfo->Video = "a.b.mp4";
     const std::string plain = service.TrackingAddress(app, clipInfo, "https://t.example/i");
-    EXPECT_EQ(plain.substr(0, plain.find("&")), "https://t.example/i?bundle_id=com.example.t");
+    EXPECT_EQ(plain.substr(0, plain.find('&')), "https://t.example/i?bundle_id=com.example.t");
     EXPECT_THAT(plain, HasSubstr("&platform=other&country="));
     EXPECT_THAT(plain, HasSubstr("&campaign_id=camp%261&creative_name=a.b&frame_name="));
     EXPECT_EQ(ClipVideoAdsService::AddQuery("https://t.example/i?x=1", "k", "v w"),

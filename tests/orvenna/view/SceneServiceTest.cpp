@@ -124,6 +124,7 @@ protected:
     std::vector<std::string> SceneNames() {
         std::vector<std::string> names;
         auto& scenes = rig_.runtime().Scenes();
+        names.reserve(static_cast<std::size_t>(scenes.SceneCount()));
         for (int i = 0; i < scenes.SceneCount(); ++i) names.push_back(scenes.GetSceneAt(i).Name());
         return names;
     }

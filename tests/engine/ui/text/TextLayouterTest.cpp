@@ -170,11 +170,12 @@ TEST_F(TextLayouterTest, AnchorsOffsetTheBlockInItsBox) {
     const TextRect reference = Bounds(layouter_.Layout("日本", settings));
     for (int anchor = 0; anchor < 9; ++anchor) {
         settings.anchor = static_cast<TextAnchor>(anchor);
+        const int column = anchor % 3, row = anchor / 3;
         for (const char* text : {"日本", "日本  "}) {
             const TextRect bounds = Bounds(layouter_.Layout(text, settings));
-            EXPECT_NEAR(bounds.xMin - reference.xMin, freeX * (anchor % 3) / 2, 0.5)
+            EXPECT_NEAR(bounds.xMin - reference.xMin, freeX * static_cast<float>(column) / 2, 0.5)
                 << "anchor " << anchor << " '" << text << "'";
-            EXPECT_NEAR(reference.yMax - bounds.yMax, freeY * (anchor / 3) / 2, 0.5)
+            EXPECT_NEAR(reference.yMax - bounds.yMax, freeY * static_cast<float>(row) / 2, 0.5)
                 << "anchor " << anchor << " '" << text << "'";
         }
     }
