@@ -44,7 +44,8 @@ struct GroupKey {
     bool operator<(const GroupKey& other) const { return Tie() < other.Tie(); }
 };
 
-// Appends `mesh`, moved by `matrix` and painted `color`, to `out`'s arrays.
+// A combined mesh's arrays, filled renderer by renderer: each mesh moved by its matrix into the
+// root's space and painted its renderer's colour.
 struct MeshArrays {
     std::vector<glm::vec3> positions, normals;
     std::vector<Color> colors;
