@@ -8,6 +8,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 
 namespace Engine {
 
@@ -76,8 +77,21 @@ int ParticleSystem::Layer() const {
     return Owner().Layer();
 }
 
+int ParticleSettings::MostAlive() const {
+    // Room for maxParticles each (a thousand by default) came to 2.5 MiB over a stage's effects,
+    // most of which live a fraction of a second.
+    const double span = std::max(startLifetime, 1e-3f) + Time::kMaximumDeltaTime;
+    double most = std::ceil(std::max(emissionRate, 0.0f) * span) + 1;
+    double perCycle = 0;
+    for (const ParticleBurst& burst : bursts) perCycle += std::max(burst.count, 0);
+    // A burst falls in a span that long once for each cycle begun within it.
+    const double cycles = looping ? std::floor(span / std::max(duration, 1e-3f)) + 1 : 1;
+    most += perCycle * cycles;
+    return static_cast<int>(std::min(most, static_cast<double>(std::max(maxParticles, 0))));
+}
+
 void ParticleSystem::Reserve() {
-    particles_.reserve(static_cast<std::size_t>(std::max(settings_.maxParticles, 0)));
+    particles_.reserve(static_cast<std::size_t>(settings_.MostAlive()));
 }
 
 void ParticleSystem::Awake() {

@@ -41,6 +41,10 @@ struct ParticleSettings : FieldList {
     Color colorAtBirth = Color::White();
     Color colorAtDeath = Color::White();
 
+    // The most particles emission and bursts can keep alive at once, up to maxParticles: a
+    // lifetime's emission and a longest frame's more, and every burst that falls within them.
+    int MostAlive() const;
+
     void DescribeFields(FieldVisitor& fields) override;
 };
 
@@ -69,8 +73,9 @@ public:
     // Ends emission; live particles finish their lives unless `clear`.
     void Stop(bool clear = false);
     void Clear() { particles_.clear(); }
-    // Makes room for maxParticles now, as Awake does, so that a system first woken in a busy
-    // frame (an inactive effect shown later) allocates nothing then.
+    // Makes room for the most particles the settings can keep alive now, as Awake does, so
+    // that a system first woken in a busy frame (an inactive effect shown later) allocates
+    // nothing then; emitting more by hand than that grows the room.
     void Reserve();
     // Emits `count` particles now, playing or not.
     void Emit(int count);

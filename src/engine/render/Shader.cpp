@@ -23,6 +23,10 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+// The material's or renderer's colour is applied here, not per pixel: a uniform the fragment
+// stage reads makes the rasteriser keep a copy of its whole state for every draw that changes
+// it, some tens of kilobytes each; the product is the same once interpolated.
+uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -31,7 +35,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vColor = aColor * uColor;
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
@@ -58,7 +62,6 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-uniform vec4 uColor;
 uniform sampler2D uMainTexture;
 out vec4 fragColor;
 )";
@@ -68,9 +71,9 @@ out vec4 fragColor;
 constexpr const char* kBase = R"(
 vec4 Base() {
 #ifdef TEXTURED
-    return uColor * vColor * texture(uMainTexture, vUv);
+    return vColor * texture(uMainTexture, vUv);
 #else
-    return uColor * vColor;
+    return vColor;
 #endif
 }
 )";
@@ -266,7 +269,6 @@ std::vector<Builtin> MakeBuiltins() {
         {"Lit untextured", kMeshVertex, surface + kLitFragment},
         {"Unlit", kMeshVertex, kTextured + surface + kUnlitFragment},
         {"Unlit untextured", kMeshVertex, surface + kUnlitFragment},
-        {"Particles", kMeshVertex, kTextured + surface + kUnlitFragment},
         {"Water", kMeshVertex, std::string(kFog) + kWaterFragment},
         {"Sky", kSkyVertex, kSkyFragment},
         {"Sprite", kSpriteVertex, kSpriteFragment},
@@ -318,6 +320,9 @@ Shader::~Shader() {
 }
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+    // Particles are unlit and textured: one program for both, as every program the rasteriser
+    // links keeps close to a mebibyte.
+    if (name == "Particles") name = "Unlit";
     // Sources never change; programs are made again in each new context.
     static std::mutex lock;
     static std::vector<std::shared_ptr<Shader>> made(Builtins().size());
@@ -358,6 +363,10 @@ void Shader::Compile() {
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
+    // A shader still attached is kept, with its compiled form, for as long as its program:
+    // detached and deleted, the driver lets go of both once the program is linked.
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = 0;

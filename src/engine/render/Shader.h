@@ -27,10 +27,10 @@ public:
     Shader& operator=(const Shader&) = delete;
 
     // The engine's own: "Lit" (directional light, ambient, fog), "Unlit" (colour and texture,
-    // fog), "Particles" (unlit, vertex colour), "Water" (an animated surface for blending; its
-    // properties are described with its source). The same object for a name each time; nullptr for
-    // a name not among them.
-    // Lit and Unlit also come as "Lit untextured" and "Unlit untextured" (Untextured()).
+    // fog), "Particles" (the same shader as "Unlit"), "Water" (an animated surface for blending;
+    // its properties are described with its source). The same object for a name each time; nullptr
+    // for a name not among them. Lit and Unlit also come as "Lit untextured" and "Unlit untextured"
+    // (Untextured()).
     static std::shared_ptr<Shader> Find(std::string_view name);
 
     // This shader without its main texture's lookup, for a material without a texture; itself

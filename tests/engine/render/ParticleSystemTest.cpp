@@ -128,6 +128,53 @@ TEST(ParticleSystemTest, TheSameSeedGivesTheSameSparks) {
     EXPECT_NE(first, other);
 }
 
+// The room made on waking holds every particle the settings can keep alive, over frames of
+// any length up to the longest, so a playing system never allocates; and no more than that.
+TEST(ParticleSystemTest, TheRoomMadeOnWakingHoldsEveryParticleAlive) {
+    struct Case {
+        const char* name;
+        ParticleSettings settings;
+        int room;  // at the most
+    };
+    const auto settings = [](float rate, float lifetime, std::vector<ParticleBurst> bursts,
+                             float duration, bool looping, int most = 1000) {
+        ParticleSettings s;
+        s.emissionRate = rate;
+        s.startLifetime = lifetime;
+        s.bursts = std::move(bursts);
+        s.duration = duration;
+        s.looping = looping;
+        s.maxParticles = most;
+        return s;
+    };
+    const Case cases[] = {
+        {"a trail", settings(90, 0.3f, {}, 0.9f, false), 38},
+        {"a one-shot burst", settings(0, 0.16f, {{0, 24}}, 0.3f, false), 25},
+        {"bursts outliving their cycle", settings(0, 2, {{0, 5}, {0.5f, 3}}, 1, true), 25},
+        {"emission past the cap", settings(500, 5, {}, 5, true, 40), 40},
+        {"the defaults", ParticleSettings{}, 52},
+    };
+    for (const Case& c : cases) {
+        Testing::TestRuntime rig;
+        auto& system = SceneObject::Create("Effect").AddComponent<ParticleSystem>();
+        system.Stop(true);
+        system.Settings() = c.settings;
+        system.Reserve();
+        const int room = system.Settings().MostAlive();
+        EXPECT_LE(room, c.room) << c.name;
+        system.Play();
+        Random frames(3);
+        int most = 0;
+        for (int frame = 0; frame < 400; ++frame) {
+            system.Simulate(frames.Range(0.001f, static_cast<float>(Time::kMaximumDeltaTime)));
+            most = std::max(most, system.ParticleCount());
+            if (!system.IsPlaying()) system.Play();
+        }
+        EXPECT_LE(most, room) << c.name;
+        EXPECT_GE(most, room / 2) << c.name << ": the room is not far beyond the need";
+    }
+}
+
 TEST(ParticleSystemTest, ParticlesAreDrawnAsBillboards) {
     Testing::RenderRig rig;
     auto& camera = SceneObject::Create("Camera").AddComponent<Camera>();
