@@ -362,6 +362,8 @@ void Graphics::DrawCamera(Camera& camera, bool overlay) {
     std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
     });
+    PrepareMeshes(opaque_);
+    PrepareMeshes(transparent_);
     for (const Visible& item : opaque_) DrawRenderer(*item.renderer, item.bounds);
 
     // The sky after the opaque things, at the far plane behind the depth test, and only down to
@@ -473,6 +475,18 @@ bool Graphics::Use(Shader& shader, const Material& material) {
         material.MainTexture() ? material.MainTexture().get() : Texture::White().get();
     glBindTexture(GL_TEXTURE_2D, texture->Name());
     return true;
+}
+
+void Graphics::PrepareMeshes(const std::vector<Visible>& visible) {
+    // Sent between draws, each new mesh made the software rasteriser store the frame's state
+    // again, a block of 64 KB: the first frame of a stage held 4 MiB more than the next.
+    for (const Visible& item : visible) {
+        try {
+            item.renderer->MeshSeenFrom(eye_, item.bounds)->Prepare();
+        } catch (const std::exception& error) {
+            Report(item.renderer, error);
+        }
+    }
 }
 
 void Graphics::DrawRenderer(MeshRenderer& renderer, const Bounds& bounds) {

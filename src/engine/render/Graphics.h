@@ -102,6 +102,8 @@ private:
     // The part of the viewport where the sky may show past the ground drawn in it.
     ScreenRect SkyRect(const Camera& camera, const ScreenRect& viewport);
     // `bounds`: the renderer's in world space, which pick its mesh by distance.
+    // Sends the meshes of a camera's visible renderers to the GPU before its first draw.
+    void PrepareMeshes(const std::vector<Visible>& visible);
     void DrawRenderer(MeshRenderer& renderer, const Bounds& bounds);
     // Draws a mesh with a material; throws what the shader or the mesh throws.
     void DrawMesh(const Material& material, Mesh& mesh, const glm::mat4& model,

@@ -127,8 +127,12 @@ void Mesh::RecalculateNormals() {
     SetNormals(std::move(normals));
 }
 
-void Mesh::Bind() {
+void Mesh::Prepare() {
     if (dirty_ || !vertexArray_ || !IsCurrent(generation_)) Upload();
+}
+
+void Mesh::Bind() {
+    Prepare();
     glBindVertexArray(vertexArray_);
 }
 

@@ -48,9 +48,11 @@ public:
     const Bounds& GetBounds() const { return bounds_; }
     int TriangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
-    // Sends the mesh to the GPU if needed and binds its vertex array; throws
+    // Sends the mesh to the GPU if it is not there or has changed since; throws
     // InvalidOperationException naming the mismatch when the arrays disagree in length or an
     // index is out of range. Needs a current context.
+    void Prepare();
+    // Prepares the mesh and binds its vertex array.
     void Bind();
 
 private:
