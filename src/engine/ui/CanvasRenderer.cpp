@@ -23,7 +23,8 @@ bool BelongsTo(const Canvas& canvas, const Camera* camera) {
 
 // A texture for each page of the run's glyph atlas, over the page's own pixels: coverage pages
 // as single-channel textures drawn white. A page that changes sends the rows that did, straight
-// from the page; no copy of it is made for the upload, nor held.
+// from the page; no copy of it is made for the upload, nor held. A page that has grown gets a
+// texture of its new size.
 struct GlyphPageTextures {
     std::vector<std::shared_ptr<Texture>> pages;
 
@@ -33,7 +34,7 @@ struct GlyphPageTextures {
         const auto at = static_cast<std::size_t>(index);
         const GlyphAtlasPage& page = atlas.Pages()[at];
         if (pages.size() <= at) pages.resize(at + 1);
-        if (!pages[at]) {
+        if (!pages[at] || pages[at]->Height() != page.height) {
             const TexelFormat format =
                 page.format == AtlasFormat::Alpha8 ? TexelFormat::Coverage8 : TexelFormat::Rgba8;
             pages[at] = Texture::FromView(page.width, page.height, format, [at] {
@@ -57,10 +58,16 @@ void Draw(const CanvasDrawList& list, SpriteBatch& batch, std::vector<SpriteVert
             if (!glyphs) glyphs = &Runtime::Current().Static<GlyphPageTextures>();
             texture = glyphs->Page(item.glyphPage);
         }
+        // Page uv count rows from the top, in the atlas's page size; textures count them from the
+        // bottom, in the rows the page holds.
+        float rows = 1;
+        if (item.glyphPage >= 0 && texture) {
+            rows = static_cast<float>(GlyphAtlas::Shared().PageSize()) /
+                   static_cast<float>(texture->Height());
+        }
         for (std::size_t i = 0; i < item.vertexCount; ++i) {
             const UiVertex& v = list.vertices[item.firstVertex + i];
-            // Page uv count rows from the top; textures count them from the bottom.
-            const glm::vec2 uv = item.glyphPage >= 0 ? glm::vec2(v.uv.x, 1 - v.uv.y) : v.uv;
+            const glm::vec2 uv = item.glyphPage >= 0 ? glm::vec2(v.uv.x, 1 - v.uv.y * rows) : v.uv;
             scratch.push_back({v.position, uv, v.color});
         }
         switch (item.kind) {

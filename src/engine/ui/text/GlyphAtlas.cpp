@@ -59,21 +59,42 @@ void GlyphAtlas::ClearDirty(int page) {
     cleared.dirtyTop = cleared.dirtyBottom = 0;
 }
 
+namespace {
+
+// Rows [from, page.height) made empty: no coverage, white where the page stores colour.
+void ClearRows(GlyphAtlasPage& page, int from) {
+    const std::size_t row = static_cast<std::size_t>(page.width) * page.BytesPerPixel();
+    page.pixels.resize(row * static_cast<std::size_t>(page.height), 0);
+    if (page.format != AtlasFormat::Rgba8) return;
+    for (std::size_t i = row * static_cast<std::size_t>(from); i < page.pixels.size(); i += 4) {
+        page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
+    }
+}
+
+}  // namespace
+
 void GlyphAtlas::AddPage() {
     GlyphAtlasPage page;
     page.width = pageSize_;
-    page.height = pageSize_;
+    // A game's texts in one script take a tenth of a square page or so; the page grows for more.
+    page.height = std::max(pageSize_ / 4, 16);
     page.format = format_;
-    page.pixels.assign(static_cast<std::size_t>(pageSize_) * pageSize_ * page.BytesPerPixel(), 0);
-    if (format_ == AtlasFormat::Rgba8) {
-        for (std::size_t i = 0; i < page.pixels.size(); i += 4) {
-            page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
-        }
-    }
+    ClearRows(page, 0);
     page.dirty = true;
     page.dirtyBottom = page.height;
     pages_.push_back(std::move(page));
     shelfY_ = shelfHeight_ = shelfX_ = 0;
+}
+
+void GlyphAtlas::GrowLastPage(int rows) {
+    GlyphAtlasPage& page = pages_.back();
+    if (rows <= page.height) return;
+    const int from = page.height;
+    while (page.height < rows) page.height = std::min(page.height * 2, pageSize_);
+    ClearRows(page, from);
+    page.dirty = true;
+    page.dirtyTop = 0;
+    page.dirtyBottom = page.height;
 }
 
 void GlyphAtlas::Place(const GlyphBitmap& bitmap, AtlasGlyph& entry) {
@@ -91,6 +112,7 @@ void GlyphAtlas::Place(const GlyphBitmap& bitmap, AtlasGlyph& entry) {
         shelfX_ = 0;
     }
     if (shelfY_ + height + kPadding > pageSize_) AddPage();
+    GrowLastPage(shelfY_ + height + kPadding);
 
     entry.page = static_cast<int>(pages_.size()) - 1;
     entry.x = shelfX_ + kPadding;

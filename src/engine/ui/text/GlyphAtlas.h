@@ -11,9 +11,10 @@ namespace Engine {
 // How an atlas page stores a pixel: coverage alone, or white with coverage as alpha.
 enum class AtlasFormat { Alpha8, Rgba8 };
 
-// One page of the atlas: rows from the top, `BytesPerPixel()` bytes a pixel, tightly packed. The
-// renderer uploads a page while it is dirty, rows [dirtyTop, dirtyBottom) of it, then clears the
-// flag.
+// One page of the atlas: rows from the top, `BytesPerPixel()` bytes a pixel, tightly packed. A
+// page is the atlas's page size wide; it holds a quarter of that in rows at first and doubles
+// them as its shelves fill, up to a square. The renderer uploads a page while it is dirty, rows
+// [dirtyTop, dirtyBottom) of it, then clears the flag; a page that has grown is dirty throughout.
 struct GlyphAtlasPage {
     int width = 0;
     int height = 0;
@@ -27,7 +28,8 @@ struct GlyphAtlasPage {
 };
 
 // Where a glyph's bitmap sits in the atlas, in page pixels, and how it is placed against the pen
-// (as GlyphBitmap). An empty glyph (a space) has width and height 0.
+// (as GlyphBitmap). An empty glyph (a space) has width and height 0. Texture coordinates made
+// from it count in the page size (PageSize()) across and down, whatever rows the page holds yet.
 struct AtlasGlyph {
     int page = 0;
     int x = 0;
@@ -73,6 +75,8 @@ private:
 
     void Place(const GlyphBitmap& bitmap, AtlasGlyph& entry);
     void AddPage();
+    // Doubles the last page's rows until `rows` (at most the page size) fit.
+    void GrowLastPage(int rows);
 
     AtlasFormat format_;
     int pageSize_;

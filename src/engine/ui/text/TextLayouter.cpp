@@ -551,7 +551,6 @@ void TextLayouter::Layout(std::string_view text, const TextSettings& settings, f
     const float column = ColumnFraction(settings.anchor);
     const float pixelSize = size * scale;
     const float outline = settings.outlineWidth * scale;
-    const auto& pages = atlas_.Pages();
     const auto emit = [&](const Glyph& glyph, float x, float baseline, bool asOutline) {
         const AtlasGlyph& entry =
             atlas_.Get(*glyph.face, glyph.id, pixelSize, asOutline ? outline : 0);
@@ -564,9 +563,8 @@ void TextLayouter::Layout(std::string_view text, const TextSettings& settings, f
                      (penX + static_cast<float>(entry.left + entry.width)) / scale,
                      (penY + static_cast<float>(entry.top)) / scale};
         quad.page = entry.page;
-        const auto& page = pages[static_cast<std::size_t>(entry.page)];
-        const float u = 1.0f / static_cast<float>(page.width);
-        const float v = 1.0f / static_cast<float>(page.height);
+        const float u = 1.0f / static_cast<float>(atlas_.PageSize());
+        const float v = u;
         quad.uv = {static_cast<float>(entry.x) * u, static_cast<float>(entry.y) * v,
                    static_cast<float>(entry.x + entry.width) * u,
                    static_cast<float>(entry.y + entry.height) * v};

@@ -68,6 +68,41 @@ TEST_F(GlyphAtlasTest, BitmapsLandWhereTheirEntriesSayInEitherFormat) {
     }
 }
 
+// A page holds a quarter of its rows at first and doubles them as its shelves fill: what it held
+// stays where it was, and the page is sent whole again.
+TEST_F(GlyphAtlasTest, APageGrowsItsRowsAsItFillsAndKeepsWhatItHeld) {
+    GlyphAtlas atlas(AtlasFormat::Alpha8, 256);
+    const AtlasGlyph first = atlas.Get(Face(), Glyph(U'日'), 48, 0);
+    ASSERT_EQ(atlas.Pages().size(), 1u);
+    EXPECT_EQ(atlas.Pages()[0].width, 256);
+    EXPECT_EQ(atlas.Pages()[0].height, 64);
+    const auto glyphRows = [&first](const GlyphAtlasPage& page) {
+        std::vector<std::uint8_t> rows;
+        for (int y = first.y; y < first.y + first.height; ++y) {
+            const auto row = page.pixels.begin() + y * page.width;
+            rows.insert(rows.end(), row + first.x, row + first.x + first.width);
+        }
+        return rows;
+    };
+    const std::vector<std::uint8_t> before = glyphRows(atlas.Pages()[0]);
+    atlas.ClearDirty(0);
+    int bottom = 0;
+    for (char32_t c : std::u32string(U"本語の文章です中的句子很长한국어")) {
+        const AtlasGlyph entry = atlas.Get(Face(), Glyph(c), 48, 0);
+        if (entry.page == 0) bottom = std::max(bottom, entry.y + entry.height);
+    }
+    const GlyphAtlasPage& page = atlas.Pages()[0];
+    EXPECT_GT(page.height, 64);
+    EXPECT_LE(page.height, 256);
+    EXPECT_GE(page.height, bottom);
+    EXPECT_EQ(page.pixels.size(), static_cast<std::size_t>(page.width * page.height));
+    EXPECT_TRUE(page.dirty);
+    EXPECT_EQ(page.dirtyTop, 0) << "sent whole once grown";
+    EXPECT_EQ(page.dirtyBottom, page.height);
+    EXPECT_EQ(glyphRows(page), before) << "the first glyph is as it was";
+    EXPECT_EQ(atlas.Get(Face(), Glyph(U'日'), 48, 0).y, first.y);
+}
+
 TEST_F(GlyphAtlasTest, FullPagesOpenNewOnesWithoutOverlap) {
     GlyphAtlas atlas(AtlasFormat::Alpha8, 128);
     const std::u32string text = U"日本語の文章です中的句子很长한국어";

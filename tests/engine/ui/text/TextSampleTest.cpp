@@ -95,7 +95,7 @@ TEST_F(TextSampleTest, ParagraphsInEveryLanguageRenderCleanly) {
             const int top =
                 static_cast<int>(std::lround(panelTop + (kPanelHeight - quad.rect.yMax) * kScale));
             const int u = static_cast<int>(std::lround(quad.uv.xMin * page.width));
-            const int v = static_cast<int>(std::lround(quad.uv.yMin * page.height));
+            const int v = static_cast<int>(std::lround(quad.uv.yMin * atlas_.PageSize()));
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     const int px = left + x, py = top + y;
