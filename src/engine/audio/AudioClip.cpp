@@ -203,33 +203,43 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& fi
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadStreamed(const std::filesystem::path& file) {
-    return Streamed(ReadFile(file), file.string());
+    std::ifstream in(file, std::ios::binary);
+    char tag[4] = {};
+    if (!in.read(tag, sizeof tag))
+        Fail(file.string(), in.is_open() ? "the file is empty" : "the file cannot be opened");
+    if (std::string_view(tag, sizeof tag) != "OggS")
+        Fail(file.string(), "only Ogg Vorbis sounds are streamed");
+    in.close();
+    std::shared_ptr<AudioClip> clip;
+    {
+        VorbisDecoder decoder(file, file.string());
+        clip = Streamed(decoder, file.string());
+    }
+    clip->streamedFile_ = file;
+    return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromMemoryStreamed(std::span<const std::byte> bytes,
                                                                std::string name) {
-    return Streamed(std::vector<std::byte>(bytes.begin(), bytes.end()), std::move(name));
-}
-
-std::shared_ptr<const AudioClip> AudioClip::Streamed(std::vector<std::byte> bytes,
-                                                     std::string name) {
     if (!HasTag(bytes, 0, "OggS")) Fail(name, "only Ogg Vorbis sounds are streamed");
-    std::int64_t frames = 0;
-    int channels = 0;
-    int frequency = 0;
+    std::shared_ptr<AudioClip> clip;
     {
         VorbisDecoder decoder(bytes, name);
-        CheckShape(name, decoder.Channels(), decoder.Frequency());
-        frames = decoder.ClaimedFrames();
-        std::int16_t first[2];
-        if (frames <= 0 || decoder.Read(first, 1) == 0) Fail(name, decoder.LastError());
-        channels = decoder.Channels();
-        frequency = decoder.Frequency();
+        clip = Streamed(decoder, std::move(name));
     }
-    std::shared_ptr<AudioClip> clip(
-        new AudioClip(std::move(name), channels, frequency, SampleFormat::Int16, {}));
-    clip->encoded_ = std::move(bytes);
+    clip->encoded_.assign(bytes.begin(), bytes.end());
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Streamed(VorbisDecoder& decoder, std::string name) {
+    CheckShape(name, decoder.Channels(), decoder.Frequency());
+    const std::int64_t frames = decoder.ClaimedFrames();
+    std::int16_t first[2];
+    if (frames <= 0 || decoder.Read(first, 1) == 0) Fail(name, decoder.LastError());
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), decoder.Channels(),
+                                                  decoder.Frequency(), SampleFormat::Int16, {}));
     clip->frames_ = frames;
+    clip->streamed_ = true;
     return clip;
 }
 

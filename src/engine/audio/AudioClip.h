@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class VorbisDecoder;
+
 // A sound: mono or stereo, either fully decoded into memory (interleaved PCM, as 16-bit integers or
 // 32-bit floats) or, for long music, kept as its Ogg Vorbis file and decoded while it plays.
 // Clips are shared and never change once made, so any thread may load one. The output device
@@ -24,10 +26,11 @@ public:
     // As Load, from bytes in memory; `name` stands for the file in messages.
     static std::shared_ptr<const AudioClip> FromMemory(std::span<const std::byte> bytes,
                                                        std::string name);
-    // As Load and FromMemory, for Ogg Vorbis only, keeping the file compressed: a long track
-    // then takes the size of its file, where decoded it takes its samples twice over (here and
-    // in the output's copy). The file is checked as far as its first samples and its length;
-    // damage further on ends it early.
+    // As Load and FromMemory, for Ogg Vorbis only, keeping the sound compressed: where decoded
+    // a long track takes its samples twice over (here and in the output's copy), one loaded so
+    // takes nothing but its name and is read from its file as it plays, and one from memory
+    // keeps its bytes. The file is checked as far as its first samples and its length; damage
+    // further on, or a file gone by the time it plays, ends it early.
     static std::shared_ptr<const AudioClip> LoadStreamed(const std::filesystem::path& file);
     static std::shared_ptr<const AudioClip> FromMemoryStreamed(std::span<const std::byte> bytes,
                                                                std::string name);
@@ -55,9 +58,10 @@ public:
     double Length() const { return static_cast<double>(frames_) / frequency_; }
     // The interleaved samples in Format(), FrameCount() * Channels() of them; empty when streamed.
     std::span<const std::byte> Data() const { return data_; }
-    bool IsStreamed() const { return !encoded_.empty(); }
-    // A streamed clip's Ogg Vorbis file.
+    bool IsStreamed() const { return streamed_; }
+    // A streamed clip's Ogg Vorbis file: its bytes when made from memory, otherwise its path.
     std::span<const std::byte> Encoded() const { return encoded_; }
+    const std::filesystem::path& StreamedFile() const { return streamedFile_; }
 
     // Identifies the clip to the device's buffer cache; never reused within a process.
     std::uint64_t Id() const { return id_; }
@@ -65,8 +69,8 @@ public:
 private:
     AudioClip(std::string name, int channels, int frequency, SampleFormat format,
               std::vector<std::byte> data);
-    static std::shared_ptr<const AudioClip> Streamed(std::vector<std::byte> bytes,
-                                                     std::string name);
+    // A streamed clip of the shape `decoder` reads, checked as far as its first samples.
+    static std::shared_ptr<AudioClip> Streamed(VorbisDecoder& decoder, std::string name);
     template <class T>
     static std::shared_ptr<const AudioClip> Make(std::string name, int channels, int frequency,
                                                  std::span<const T> samples);
@@ -78,6 +82,8 @@ private:
     std::int64_t frames_;
     std::vector<std::byte> data_;
     std::vector<std::byte> encoded_;
+    std::filesystem::path streamedFile_;
+    bool streamed_ = false;
     std::uint64_t id_;
 };
 

@@ -29,6 +29,12 @@ void ClearQueue(ALuint source) {
     alSourcei(source, AL_BUFFER, 0);
 }
 
+// A decoder over a streamed clip's file, or over its bytes when it was made from memory.
+VorbisDecoder OpenStream(const AudioClip& clip) {
+    if (clip.StreamedFile().empty()) return VorbisDecoder(clip.Encoded(), clip.Name());
+    return VorbisDecoder(clip.StreamedFile(), clip.Name());
+}
+
 }  // namespace
 
 // The queue of a streamed clip: kPieces buffers in a ring, the oldest at `head`.
@@ -37,7 +43,7 @@ struct AudioVoice::Stream {
 
     explicit Stream(std::shared_ptr<const AudioClip> streamed)
         : clip(std::move(streamed)),
-          decoder(clip->Encoded(), clip->Name()),
+          decoder(OpenStream(*clip)),
           pieceFrames(std::max(clip->Frequency() / 4, 256)),
           scratch(static_cast<std::size_t>(pieceFrames * clip->Channels())) {
         alGenBuffers(kPieces, buffers);

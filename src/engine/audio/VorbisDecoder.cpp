@@ -25,6 +25,7 @@ constexpr std::size_t kLargestArena = 64 * 1024 * 1024;
 std::string_view DescribeVorbisError(int code) {
     switch (code) {
         case VORBIS_outofmem: return "out of memory";
+        case VORBIS_file_open_failure: return "the file cannot be opened";
         case VORBIS_unexpected_eof: return "the file ends early";
         case VORBIS_invalid_setup: return "the setup header is damaged";
         case VORBIS_invalid_stream: return "the stream is damaged";
@@ -41,16 +42,14 @@ std::string_view DescribeVorbisError(int code) {
     }
 }
 
-VorbisDecoder::VorbisDecoder(std::span<const std::byte> bytes, std::string_view name) {
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        Fail(name, "the file is too large");
+template <class Open>
+void VorbisDecoder::OpenWith(Open open, std::string_view name) {
     int error = VORBIS_outofmem;
     for (std::size_t size = kFirstArena; !vorbis_ && error == VORBIS_outofmem; size *= 4) {
         if (size > kLargestArena) Fail(name, "its decoding tables are too large");
         arena_.assign(size, 0);
         const stb_vorbis_alloc alloc{arena_.data(), static_cast<int>(arena_.size())};
-        vorbis_ = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                         static_cast<int>(bytes.size()), &error, &alloc);
+        vorbis_ = open(&alloc, &error);
     }
     if (!vorbis_) Fail(name, DescribeVorbisError(error));
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
@@ -58,8 +57,27 @@ VorbisDecoder::VorbisDecoder(std::span<const std::byte> bytes, std::string_view 
     frequency_ = static_cast<int>(info.sample_rate);
     if (channels_ < 1 || channels_ > 2) {
         stb_vorbis_close(vorbis_);
+        vorbis_ = nullptr;
         Fail(name, fmt::format("{} channels; only mono and stereo sounds are played", channels_));
     }
+}
+
+VorbisDecoder::VorbisDecoder(std::span<const std::byte> bytes, std::string_view name) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        Fail(name, "the file is too large");
+    OpenWith(
+        [bytes](const stb_vorbis_alloc* alloc, int* error) {
+            return stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), error, alloc);
+        },
+        name);
+}
+
+VorbisDecoder::VorbisDecoder(const std::filesystem::path& file, std::string_view name) {
+    const std::string path = file.string();
+    OpenWith([&path](const stb_vorbis_alloc* alloc,
+                     int* error) { return stb_vorbis_open_filename(path.c_str(), error, alloc); },
+             name);
 }
 
 VorbisDecoder::~VorbisDecoder() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ public:
     // Throws LoadException, "name: reason", when the stream cannot be opened or is not mono or
     // stereo.
     VorbisDecoder(std::span<const std::byte> bytes, std::string_view name);
+    // Reads the stream from a file as it decodes, holding none of it but the C library's buffer.
+    VorbisDecoder(const std::filesystem::path& file, std::string_view name);
     ~VorbisDecoder();
     VorbisDecoder(const VorbisDecoder&) = delete;
     VorbisDecoder& operator=(const VorbisDecoder&) = delete;
@@ -36,6 +39,10 @@ public:
     std::string_view LastError() const;
 
 private:
+    // Opens with `open(alloc, error)` in a growing arena, then reads the stream's shape.
+    template <class Open>
+    void OpenWith(Open open, std::string_view name);
+
     std::vector<char> arena_;
     stb_vorbis* vorbis_ = nullptr;
     int channels_ = 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -57,21 +58,24 @@ protected:
         ASSERT_FALSE(bytes.empty()) << "the Vorbis encoder (vorbis-tools) is needed";
         decoded = AudioClip::FromMemory(bytes, "music.ogg");
         streamed = AudioClip::FromMemoryStreamed(bytes, "music.ogg");
+        const auto file = scratch.Path() / "streamed.ogg";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        fromFile = AudioClip::LoadStreamed(file);
     }
 
     Testing::TemporaryFolder scratch;
     std::vector<std::byte> bytes;
     std::shared_ptr<const AudioClip> decoded;
-    std::shared_ptr<const AudioClip> streamed;
+    std::shared_ptr<const AudioClip> streamed;  // from memory: keeps the bytes
+    std::shared_ptr<const AudioClip> fromFile;  // read from its file as it plays
 };
 
 TEST_F(StreamTest, AStreamedClipSoundsAsTheDecodedOneAndKeepsOnlyItsFile) {
-    EXPECT_TRUE(streamed->IsStreamed());
-    EXPECT_TRUE(streamed->Data().empty());
     EXPECT_EQ(streamed->Encoded().size(), bytes.size());
-    EXPECT_EQ(streamed->FrameCount(), decoded->FrameCount());
-    EXPECT_EQ(streamed->Channels(), 2);
-
+    EXPECT_TRUE(fromFile->Encoded().empty()) << "a clip loaded from its file holds none of it";
+    EXPECT_FALSE(fromFile->StreamedFile().empty());
     const Script playThrough = [](LoopbackRig& loop, AudioSource& source,
                                   std::vector<float>& record) {
         source.Play();
@@ -80,15 +84,21 @@ TEST_F(StreamTest, AStreamedClipSoundsAsTheDecodedOneAndKeepsOnlyItsFile) {
         record.push_back(static_cast<float>(loop.device().BufferBytes()));
     };
     const auto fromDecoded = Perform(decoded, playThrough);
-    const auto fromStream = Perform(streamed, playThrough);
-    ASSERT_EQ(fromStream.size(), fromDecoded.size());
-    EXPECT_GT(Rms(std::span(fromStream).first(2 * kRate), 0), 0.2);
-    EXPECT_EQ(Difference(std::vector(fromStream.begin(), fromStream.end() - 2),
-                         std::vector(fromDecoded.begin(), fromDecoded.end() - 2)),
-              0.0f);
-    EXPECT_EQ(fromStream.end()[-2], 0.0f) << "ended";
     EXPECT_EQ(fromDecoded.end()[-1], static_cast<float>(decoded->Data().size()));
-    EXPECT_EQ(fromStream.end()[-1], 0.0f) << "the device holds no copy of a streamed clip";
+    for (const auto& clip : {streamed, fromFile}) {
+        EXPECT_TRUE(clip->IsStreamed());
+        EXPECT_TRUE(clip->Data().empty());
+        EXPECT_EQ(clip->FrameCount(), decoded->FrameCount());
+        EXPECT_EQ(clip->Channels(), 2);
+        const auto fromStream = Perform(clip, playThrough);
+        ASSERT_EQ(fromStream.size(), fromDecoded.size());
+        EXPECT_GT(Rms(std::span(fromStream).first(2 * kRate), 0), 0.2);
+        EXPECT_EQ(Difference(std::vector(fromStream.begin(), fromStream.end() - 2),
+                             std::vector(fromDecoded.begin(), fromDecoded.end() - 2)),
+                  0.0f);
+        EXPECT_EQ(fromStream.end()[-2], 0.0f) << "ended";
+        EXPECT_EQ(fromStream.end()[-1], 0.0f) << "the device holds no copy of a streamed clip";
+    }
 }
 
 TEST_F(StreamTest, SeekingPausingAndLoopingAStreamMatchTheDecodedClip) {
@@ -111,17 +121,19 @@ TEST_F(StreamTest, SeekingPausingAndLoopingAStreamMatchTheDecodedClip) {
         record.push_back(source.IsPlaying() ? 1.0f : 0.0f);
     };
     const auto fromDecoded = Perform(decoded, script);
-    const auto fromStream = Perform(streamed, script);
-    ASSERT_EQ(fromStream.size(), fromDecoded.size());
-    // Seeking decodes the stream afresh from the page before; it matches to the last bit or
-    // nearly so.
-    EXPECT_LT(Difference(fromStream, fromDecoded), 1e-3f);
+    for (const auto& clip : {streamed, fromFile}) {
+        const auto fromStream = Perform(clip, script);
+        ASSERT_EQ(fromStream.size(), fromDecoded.size());
+        // Seeking decodes the stream afresh from the page before; it matches to the last bit or
+        // nearly so.
+        EXPECT_LT(Difference(fromStream, fromDecoded), 1e-3f);
 
-    const std::size_t first = 2 * static_cast<std::size_t>(0.7 * kRate);
-    EXPECT_NEAR(fromStream[first], 0.7, 1e-4);
-    EXPECT_NEAR(fromStream[first + 1 + 2 * kRate], 0.5, 1e-4);
-    EXPECT_NEAR(fromStream.end()[-2], 0.5 + 3.5 - 3.0, 1e-4);
-    EXPECT_EQ(fromStream.end()[-1], 1.0f);
+        const std::size_t first = 2 * static_cast<std::size_t>(0.7 * kRate);
+        EXPECT_NEAR(fromStream[first], 0.7, 1e-4);
+        EXPECT_NEAR(fromStream[first + 1 + 2 * kRate], 0.5, 1e-4);
+        EXPECT_NEAR(fromStream.end()[-2], 0.5 + 3.5 - 3.0, 1e-4);
+        EXPECT_EQ(fromStream.end()[-1], 1.0f);
+    }
 }
 
 TEST_F(StreamTest, OnlySoundVorbisFilesStream) {
@@ -130,6 +142,10 @@ TEST_F(StreamTest, OnlySoundVorbisFilesStream) {
     EXPECT_THROW(AudioClip::FromMemoryStreamed(std::span(bytes).first(bytes.size() / 50), "cut"),
                  LoadException);
     EXPECT_THROW(AudioClip::LoadStreamed(scratch.Path() / "none.ogg"), LoadException);
+    const auto wavFile = scratch.Path() / "a.wav";
+    std::ofstream(wavFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    EXPECT_THROW(AudioClip::LoadStreamed(wavFile), LoadException);
 
     // Without an output a stream only keeps time, as any clip does.
     LoopbackRig silent(AudioOutput::None);
