@@ -5,6 +5,8 @@
 
 #include <regex>
 
+#include "platform/Device.h"
+
 namespace Launcher {
 namespace {
 
@@ -92,6 +94,11 @@ ParseResult ParseOptions(Program program, int argc, const char* const* argv) {
     options.seedGiven = app.count("--seed") > 0;
     result.options = options;
     return result;
+}
+
+std::filesystem::path ProgramCacheFolder() {
+    const std::filesystem::path cache = Platform::Device::DefaultCacheDir();
+    return cache.empty() ? cache : cache / "programs";
 }
 
 }  // namespace Launcher

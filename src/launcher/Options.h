@@ -36,4 +36,8 @@ struct ParseResult {
 
 ParseResult ParseOptions(Program program, int argc, const char* const* argv);
 
+// Where the renderer's compiled shader programs are kept: "programs" in the user's
+// cache folder, whatever the data folder; empty without a home folder.
+std::filesystem::path ProgramCacheFolder();
+
 }  // namespace Launcher

@@ -148,19 +148,30 @@ std::string FirstLine(const fs::path& path) {
     return line;
 }
 
-}  // namespace
-
-fs::path Device::DefaultDataDir() {
-    // Relative values are to be ignored, so a data folder never depends on the working folder.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+// $variable/rovlet, else `under`/rovlet in the home folder; empty with neither. Relative values
+// are to be ignored, so a folder never depends on the working folder.
+fs::path XdgFolder(const char* variable, const fs::path& under) {
+    const char* xdg = std::getenv(variable);
     if (xdg && *xdg == '/') return fs::path(xdg) / "rovlet";
     const char* home = std::getenv("HOME");
     if (!home || *home != '/') {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    if (!home || !*home) throw Engine::IOException("No home folder to keep the game's data in.");
-    return fs::path(home) / ".local" / "share" / "rovlet";
+    if (!home || !*home) return {};
+    return fs::path(home) / under / "rovlet";
+}
+
+}  // namespace
+
+fs::path Device::DefaultDataDir() {
+    fs::path folder = XdgFolder("XDG_DATA_HOME", fs::path(".local") / "share");
+    if (folder.empty()) throw Engine::IOException("No home folder to keep the game's data in.");
+    return folder;
+}
+
+fs::path Device::DefaultCacheDir() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
 }
 
 Device::Locale Device::ParseLocale(std::string_view value) {

@@ -44,6 +44,9 @@ public:
     const std::string& Model() const { return model_; }
 
     static std::filesystem::path DefaultDataDir();
+    // Where what can be made again is kept: $XDG_CACHE_HOME/rovlet, else ~/.cache/rovlet; empty
+    // with no home folder.
+    static std::filesystem::path DefaultCacheDir();
 
     struct Locale {
         std::string language;  // empty when none could be read

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Exception.h"
+#include "engine/render/ProgramCache.h"
 
 namespace Engine {
 
@@ -292,10 +293,11 @@ std::string InfoLog(GLuint object, bool program) {
     return text;
 }
 
+// `source` begins with the header.
 GLuint CompileStage(const std::string& name, GLenum stage, const std::string& source) {
     const GLuint shader = glCreateShader(stage);
-    const char* parts[] = {kHeader, source.c_str()};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -351,17 +353,28 @@ void Shader::Compile() {
     if (program_ && IsCurrent(generation_)) return;
     program_ = 0;
     uniforms_.clear();
-    const GLuint vertex = CompileStage(name_, GL_VERTEX_SHADER, vertexSource_);
+    const std::string vertexSource = kHeader + vertexSource_;
+    const std::string fragmentSource = kHeader + fragmentSource_;
+    GLuint program = glCreateProgram();
+    if (ProgramCache::Load(program, vertexSource, fragmentSource)) {
+        program_ = program;
+        generation_ = Generation();
+        return;
+    }
+    // A program a kept binary did not link is made afresh.
+    glDeleteProgram(program);
+    const GLuint vertex = CompileStage(name_, GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = 0;
     try {
-        fragment = CompileStage(name_, GL_FRAGMENT_SHADER, fragmentSource_);
+        fragment = CompileStage(name_, GL_FRAGMENT_SHADER, fragmentSource);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
     }
-    const GLuint program = glCreateProgram();
+    program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     // A shader still attached is kept, with its compiled form, for as long as its program:
     // detached and deleted, the driver lets go of both once the program is linked.
@@ -376,6 +389,7 @@ void Shader::Compile() {
         glDeleteProgram(program);
         throw LoadException(fmt::format("shader {}: the program does not link:\n{}", name_, log));
     }
+    ProgramCache::Store(program, vertexSource, fragmentSource);
     program_ = program;
     generation_ = Generation();
 }

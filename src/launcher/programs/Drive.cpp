@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Exception.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Window.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "launcher/Application.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     try {
         Engine::SimulatedClock clock;
+        Engine::ProgramCache::SetFolder(Launcher::ProgramCacheFolder());
         // An offscreen surface of the window's size: the driver draws only for `shot`.
         Engine::WindowOptions windowOptions;
         windowOptions.width = parsed.options->windowWidth;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Exception.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Window.h"
 #include "launcher/Application.h"
 #include "launcher/GameWindow.h"
@@ -26,6 +27,7 @@ constexpr const char* kName = "rovlet";
 #endif
 
 int Play(const Launcher::Options& options) {
+    Engine::ProgramCache::SetFolder(Launcher::ProgramCacheFolder());
     Engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
