@@ -88,7 +88,7 @@ std::shared_ptr<Texture> MakeDot() {
 Graphics::Graphics(Window& window) : window_(window) {
     // The engine's own shaders compile now, so that a driver that cannot take them fails at
     // start rather than in the middle of a frame.
-    for (const char* name : {"Lit", "Unlit", "Particles", "Water", "Sky", "Sprite"}) {
+    for (const char* name : {"Lit", "Unlit", "Water", "Sky", "Sprite"}) {
         Shader::Find(name)->Compile();
     }
     PublishScreen();
@@ -192,7 +192,8 @@ void Graphics::MakeWarmUp() {
         mesh->SetIndices({0, 1, 2});
         meshes.push_back(std::move(mesh));
     }
-    for (const char* name : {"Lit", "Unlit", "Particles", "Water"}) {
+    // (Particles share the unlit shader; their own vertex layout is warmed below.)
+    for (const char* name : {"Lit", "Unlit", "Water"}) {
         const std::shared_ptr<Shader> shader = Shader::Find(name);
         const bool water = std::string_view(name) == "Water";
         for (const bool transparent : {false, true}) {
