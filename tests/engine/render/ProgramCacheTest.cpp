@@ -86,8 +86,9 @@ TEST_F(ProgramCacheTest, AProgramLinkedOnceIsLinkedFromItsKeptBinaryAfterwards) 
     LinkAndStore();
     ASSERT_EQ(Files(ProgramCache::Folder()).size(), 1u);
     EXPECT_TRUE(LoadsAndLinks());
-    EXPECT_FALSE(LoadsAndLinks("#version 300 es\nprecision highp float;\nuniform vec4 uTint;\n"
-                               "out vec4 fragColor;\nvoid main() { fragColor = uTint * 0.5; }\n"))
+    EXPECT_FALSE(
+        LoadsAndLinks("#version 300 es\nprecision highp float;\nuniform vec4 uTint;\n"
+                      "out vec4 fragColor;\nvoid main() { fragColor = uTint * 0.5; }\n"))
         << "a binary is only for the sources it came from";
 }
 
