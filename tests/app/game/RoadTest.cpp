@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +49,7 @@ constexpr std::size_t kLeftSurface = 2, kRightSurface = 7;
 // The road is drawn in pieces that the camera's view can leave out, yet reads as one surface: the
 // pieces hold every segment once, none more than its share, and each starts on the row of
 // vertices where the one before it ends, so no seam opens. A straight, level road needs one row
-// of quads a piece, near or far. It stays one solid collider, a quad a segment.
+// of quads a piece, near or far, and one quad of solid collider from end to end.
 TEST(RoadTest, PiecesCoverEverySegmentOnceAndMeetWithoutASeam) {
     Testing::RaceRun race;
     for (float length : {10.0f, 400.0f}) {
@@ -57,7 +58,8 @@ TEST(RoadTest, PiecesCoverEverySegmentOnceAndMeetWithoutASeam) {
         const auto& road = *track.Find("Path")->Owner().GetComponent<App::Game::RoadBuilder>();
         const RoadParts parts = PartsOf(road);
         ASSERT_EQ(parts.colliders.size(), 1u);
-        EXPECT_EQ(parts.colliders[0]->Indices().size(), road.SegmentCount() * 6u);
+        EXPECT_EQ(parts.colliders[0]->Indices().size(), 6u);
+        EXPECT_EQ(road.SegmentEdges().size(), (road.SegmentCount() + 1) * 2u);
         // The lane line's two colour changes take no quad.
         constexpr int kQuadsPerSegment = 7;
         for (std::size_t i = 0; i < parts.pieces.size(); ++i) {
@@ -83,7 +85,7 @@ TEST(RoadTest, PiecesCoverEverySegmentOnceAndMeetWithoutASeam) {
 }
 
 // Where the road bends and drops, a piece keeps the rows it takes to stay on the road: each row
-// of the solid road (two collider vertices a segment) lies within the near tolerance of the
+// of the road (its two solid edges at a segment's end) lies within the near tolerance of the
 // piece's edges between the rows it kept, and within the far one of its stand-in's; the rows
 // kept are rows of the solid road, in order, with both ends, and the pieces follow each other
 // row for row.
@@ -95,8 +97,7 @@ TEST(RoadTest, EveryPieceOfAStageStaysWithinItsToleranceOfTheSolidRoad) {
         root->GetComponentsInChildren(roads, true);
     ASSERT_EQ(roads.size(), 1u);
     const RoadParts parts = PartsOf(*roads[0]);
-    ASSERT_EQ(parts.colliders.size(), 1u);
-    const std::vector<glm::vec3>& solid = parts.colliders[0]->Vertices();
+    const std::vector<glm::vec3>& solid = roads[0]->SegmentEdges();
     const auto rows = static_cast<int>(solid.size() / 2);
     int first = 0, nearTriangles = 0, farTriangles = 0;
     for (std::size_t i = 0; i < parts.pieces.size(); ++i) {
@@ -141,6 +142,55 @@ TEST(RoadTest, EveryPieceOfAStageStaysWithinItsToleranceOfTheSolidRoad) {
     // Bends and drops are where rows are kept; most of a stage is straight enough to need few.
     EXPECT_LT(nearTriangles, (rows - 1) * 14 / 2);
     EXPECT_LE(farTriangles, nearTriangles);
+}
+
+// The solid road keeps only the rows it takes: its rows are rows of the road, in order, from the
+// first to the last; every row left out lies within the solid tolerance of the flat quad between
+// the kept rows around it (a quad of one segment is as the road bends it); and on a stage's
+// straights one quad stands for many segments.
+TEST(RoadTest, TheSolidRoadStaysWithinItsToleranceWithFewerQuads) {
+    Testing::RaceRun race;
+    for (int stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        auto& loaded = race.LoadStage(stage);
+        std::vector<App::Game::RoadBuilder*> roads;
+        for (const auto& root : loaded.Owner().GetScene().RootObjects())
+            root->GetComponentsInChildren(roads, true);
+        ASSERT_EQ(roads.size(), 1u);
+        const std::vector<glm::vec3>& edges = roads[0]->SegmentEdges();
+        const RoadParts parts = PartsOf(*roads[0]);
+        ASSERT_EQ(parts.colliders.size(), 1u);
+        const std::vector<glm::vec3>& solid = parts.colliders[0]->Vertices();
+        const auto rows = static_cast<int>(edges.size() / 2);
+        std::vector<int> kept;
+        for (std::size_t k = 0; k < solid.size() / 2; ++k) {
+            int row = kept.empty() ? 0 : kept.back() + 1;
+            while (row < rows && edges[2 * row] != solid[2 * k]) ++row;
+            ASSERT_LT(row, rows) << "collider row " << k << " is no row of the road";
+            EXPECT_EQ(edges[2 * row + 1], solid[2 * k + 1]);
+            kept.push_back(row);
+        }
+        ASSERT_GE(kept.size(), 2u);
+        EXPECT_EQ(kept.front(), 0);
+        EXPECT_EQ(kept.back(), rows - 1);
+        EXPECT_EQ(parts.colliders[0]->Indices().size(), (kept.size() - 1) * 6);
+        constexpr float kTolerance = App::Game::RoadBuilder::kSolidTolerance * 1.001f;
+        for (std::size_t k = 0; k + 1 < kept.size(); ++k) {
+            const glm::vec3 a = solid[2 * k], b = solid[2 * k + 1], c = solid[2 * k + 2],
+                            d = solid[2 * k + 3];
+            // A segment's own quad is as the road bends it; one that stands for more is flat.
+            const glm::vec3 normal = glm::normalize(glm::cross(b - a, c - a));
+            if (kept[k + 1] > kept[k] + 1)
+                EXPECT_LE(std::abs(glm::dot(d - a, normal)), kTolerance) << "quad " << k;
+            for (int s = kept[k] + 1; s < kept[k + 1]; ++s) {
+                const float t =
+                    static_cast<float>(s - kept[k]) / static_cast<float>(kept[k + 1] - kept[k]);
+                EXPECT_LE(glm::distance(glm::mix(a, c, t), edges[2 * s]), kTolerance) << s;
+                EXPECT_LE(glm::distance(glm::mix(b, d, t), edges[2 * s + 1]), kTolerance) << s;
+            }
+        }
+        EXPECT_LT(kept.size() - 1, static_cast<std::size_t>(rows - 1) / 2);
+    }
 }
 
 // A box drawn for the course: all six faces, or without the one facing down, whatever its size

@@ -31,6 +31,37 @@ Engine::Transform& Child(Engine::Transform& unit, std::string_view name) {
     }
     return *child;
 }
+
+// The rows of `edges` (a left and a right point a row) to keep so that every row left out lies
+// within `tolerance` of the flat quad between the kept rows around it: both ends, and from each
+// row kept the farthest whose quad holds the rows between.
+std::vector<int> SolidRows(const std::vector<glm::vec3>& edges, float tolerance) {
+    const auto rows = static_cast<int>(edges.size() / 2);
+    const auto left = [&](int row) { return edges[2 * static_cast<std::size_t>(row)]; };
+    const auto right = [&](int row) { return edges[2 * static_cast<std::size_t>(row) + 1]; };
+    const auto flat = [&](int a, int b) {
+        // The quad's fourth corner on the plane of the other three...
+        const glm::vec3 normal = glm::cross(right(a) - left(a), left(b) - left(a));
+        const float area = glm::length(normal);
+        if (area == 0 || std::abs(glm::dot(right(b) - left(a), normal)) > tolerance * area)
+            return false;
+        // ...and each row between on the lines along its edges.
+        for (int s = a + 1; s < b; ++s) {
+            const float t = static_cast<float>(s - a) / static_cast<float>(b - a);
+            if (glm::distance(glm::mix(left(a), left(b), t), left(s)) > tolerance ||
+                glm::distance(glm::mix(right(a), right(b), t), right(s)) > tolerance)
+                return false;
+        }
+        return true;
+    };
+    std::vector<int> kept{0};
+    while (kept.back() < rows - 1) {
+        int next = kept.back() + 1;
+        while (next < rows - 1 && flat(kept.back(), next + 1)) ++next;
+        kept.push_back(next);
+    }
+    return kept;
+}
 }  // namespace
 
 void SmartWaypoint::Rename() {
@@ -121,9 +152,9 @@ void RoadBuilder::Build() {
     const Engine::Transform& self = GetTransform();
     const auto material = std::make_shared<Engine::Material>();
 
-    std::vector<glm::vec3> positions, normals, solid;
+    std::vector<glm::vec3> positions, normals;
     std::vector<Engine::Color> colors;
-    std::vector<int> solidIndices;
+    edges_.clear();
     for (int s = 0; s <= segments_; ++s) {
         const float d = length * static_cast<float>(s) / static_cast<float>(segments_);
         const glm::vec3 p = self.InverseTransformPoint(path.PositionAt(d));
@@ -135,11 +166,8 @@ void RoadBuilder::Build() {
             normals.push_back(up);
             colors.push_back(c.color);
         }
-        solid.push_back(p + right * kLeftEdge);
-        solid.push_back(p + right * kRightEdge);
-        if (s == 0) continue;
-        const int a = 2 * (s - 1), b = 2 * s;
-        solidIndices.insert(solidIndices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        edges_.push_back(p + right * kLeftEdge);
+        edges_.push_back(p + right * kRightEdge);
     }
 
     // A quad between each pair of neighbouring columns; where two share an x, a wall (the lane
@@ -216,9 +244,21 @@ void RoadBuilder::Build() {
         renderer.SetMaterial(material);
     }
 
+    // The solid road keeps the rows it takes to stay within kSolidTolerance of every row: a
+    // car's capsule is tested against each triangle near it, and on a straight, even stretch
+    // one long quad stands for many.
+    std::vector<glm::vec3> kept;
+    std::vector<int> solidIndices;
+    for (const int row : SolidRows(edges_, kSolidTolerance)) {
+        kept.push_back(edges_[2 * static_cast<std::size_t>(row)]);
+        kept.push_back(edges_[2 * static_cast<std::size_t>(row) + 1]);
+        if (kept.size() == 2) continue;
+        const int b = static_cast<int>(kept.size()) - 2, a = b - 2;
+        solidIndices.insert(solidIndices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
     Engine::SceneObject& road = Engine::SceneObject::Create("RoadCollider", &GetTransform());
     road.SetLayer(RaceLayers::kRoad);
-    road.AddComponent<Engine::MeshCollider>().SetTriangles(std::move(solid),
+    road.AddComponent<Engine::MeshCollider>().SetTriangles(std::move(kept),
                                                            std::move(solidIndices));
 }
 

@@ -75,6 +75,8 @@ public:
     static constexpr float kFarTolerance = 0.1f;
     static constexpr float kNormalTolerance = 0.01f;
     static constexpr float kFarDistance = 150;
+    // The solid road's rows lie within a millimetre of every segment's.
+    static constexpr float kSolidTolerance = 0.001f;
     static constexpr float kLeftEdge = -5.5f;
     static constexpr float kRightEdge = 2.5f;
     static constexpr float kCurbWidth = 0.6f;
@@ -82,6 +84,9 @@ public:
 
     void Build();
     int SegmentCount() const { return segments_; }
+    // The left and right solid edge at each segment's ends, row by row, in the road's space:
+    // what the drawn pieces and the collider approximate.
+    const std::vector<glm::vec3>& SegmentEdges() const { return edges_; }
     void DescribeFields(Engine::FieldVisitor& fields) override;
 
 private:
@@ -91,6 +96,7 @@ private:
     Engine::Color lane_{0.95f, 0.95f, 0.9f, 1};
     Engine::Color curb_{0.92f, 0.3f, 0.25f, 1};
     int segments_ = 0;
+    std::vector<glm::vec3> edges_;
 };
 
 // A coloured box, drawn: course pieces that have no model of their own (panels, boards, lines).
