@@ -249,6 +249,7 @@ namespace {
 // so that looking a canvas up never hooks the canvases' rebuild into the frame.
 struct CanvasTypes {
     RoleTable table;
+    RoleTable groups;  // Group or Other, for the walks up to the canvas groups above an object
 };
 
 // The object's first canvas that is not destroyed, as GetComponent<Canvas> finds it.
@@ -449,12 +450,19 @@ void CanvasGroup::DescribeFields(FieldVisitor& fields) {
 }
 
 namespace {
+// Every button asks each frame whether it can be pressed, through all its parents' components.
 template <class F>
 bool AllGroups(const SceneObject& object, F&& test) {
+    RoleTable& table = Runtime::Current().Static<CanvasTypes>().groups;
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         for (const auto& component : o->Components()) {
-            auto* group = dynamic_cast<CanvasGroup*>(component.get());
-            if (!group || !group->IsActiveAndEnabled()) continue;
+            Component* c = component.get();
+            const Role role = table.Of(typeid(*c), [c] {
+                return dynamic_cast<CanvasGroup*>(c) ? Role::Group : Role::Other;
+            });
+            if (role != Role::Group) continue;
+            auto* group = static_cast<CanvasGroup*>(c);
+            if (!group->IsActiveAndEnabled()) continue;
             if (!test(*group)) return false;
             if (group->ignoreParentGroups) return true;
         }

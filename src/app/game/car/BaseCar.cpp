@@ -29,9 +29,12 @@ Engine::SceneObject& BaseCar::RailCar() const {
     return *railCar_;
 }
 
+// Looked up once and kept while it lives: a race asks for it several times a step.
 Engine::Rigidbody& BaseCar::Body() const {
+    if (Engine::Rigidbody* kept = body_.Get()) return *kept;
     auto* body = railCar_->GetComponentInChildren<Engine::Rigidbody>(true);
     if (!body) throw Engine::MissingReferenceException("the car body has no rigidbody");
+    body_ = body;
     return *body;
 }
 

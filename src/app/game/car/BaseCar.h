@@ -113,6 +113,7 @@ private:
     Engine::Handle<Engine::Animator> animator_;
     Engine::Handle<Engine::Animator> avaterAnimator_;
     Engine::Handle<TireSparkEffect> tireSparkEffect_;
+    mutable Engine::Handle<Engine::Rigidbody> body_;  // the rail car's, once found
     float raycastHitPoint_ = 0;
 
     StateMaschine stateMaschine_;
