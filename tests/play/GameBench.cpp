@@ -32,6 +32,7 @@
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -40,6 +41,7 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "launcher/Application.h"
 #include "launcher/GameWindow.h"
+#include "launcher/Options.h"
 #include "launcher/RaceQuery.h"
 #include "launcher/SceneQuery.h"
 #include "support/AllocationCounter.h"
@@ -85,7 +87,10 @@ double FadeMilliseconds() {
     return duration * 1000;
 }
 
+// A window as the game opens one, its linked programs kept where the game keeps them: the first
+// run on a machine compiles them, as the game's first start does, and the others link them.
 std::unique_ptr<Engine::Window> OpenWindow(benchmark::State& state) {
+    Engine::ProgramCache::SetFolder(Launcher::ProgramCacheFolder());
     Engine::WindowOptions options;
     options.offscreen = true;
     options.vsync = false;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -27,6 +28,22 @@ constexpr std::uintmax_t kLargestFile = 16u << 20;
 std::filesystem::path& FolderSetting() {
     static std::filesystem::path folder;
     return folder;
+}
+
+CompileContext*& CompileContextSetting() {
+    static CompileContext* context = nullptr;
+    return context;
+}
+
+struct Binary {
+    GLenum format = 0;
+    std::vector<char> bytes;
+};
+
+// Binaries made in the compile context, by key, until the drawing context links them.
+std::unordered_map<std::string, Binary>& Held() {
+    static std::unordered_map<std::string, Binary> held;
+    return held;
 }
 
 std::string GlString(GLenum name) {
@@ -81,63 +98,37 @@ void ClearErrors() {
     }
 }
 
-}  // namespace
-
-void ProgramCache::SetFolder(std::filesystem::path folder) {
-    FolderSetting() = std::move(folder);
-}
-
-const std::filesystem::path& ProgramCache::Folder() {
-    return FolderSetting();
-}
-
-bool ProgramCache::Load(std::uint32_t program, std::string_view vertex, std::string_view fragment) {
-    if (FolderSetting().empty()) return false;
-    const std::string key = KeyOf(vertex, fragment);
-    const std::vector<char> bytes = ReadWhole(FileFor(key));
-    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-        return false;
-    }
-    std::size_t at = sizeof kMagic;
-    std::uint32_t layout = 0, keyLength = 0, format = 0, length = 0;
-    if (!Take(bytes, at, layout) || layout != kLayout || !Take(bytes, at, keyLength) ||
-        bytes.size() - at < keyLength ||
-        std::string_view(bytes.data() + at, keyLength) != std::string_view(key)) {
-        return false;
-    }
-    at += keyLength;
-    if (!Take(bytes, at, format) || !Take(bytes, at, length) || bytes.size() - at != length) {
-        return false;
-    }
+bool LinkBinary(std::uint32_t program, GLenum format, const char* bytes, std::size_t length) {
     ClearErrors();
-    glProgramBinary(program, format, bytes.data() + at, static_cast<GLsizei>(length));
+    glProgramBinary(program, format, bytes, static_cast<GLsizei>(length));
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     ClearErrors();
     return linked == GL_TRUE;
 }
 
-void ProgramCache::Store(std::uint32_t program, std::string_view vertex,
-                         std::string_view fragment) {
-    if (FolderSetting().empty()) return;
+Binary Retrieve(std::uint32_t program) {
+    Binary binary;
     GLint length = 0;
     glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
-    if (length <= 0) return;
-    std::vector<char> binary(static_cast<std::size_t>(length));
-    GLenum format = 0;
+    if (length <= 0) return binary;
+    binary.bytes.resize(static_cast<std::size_t>(length));
     GLsizei written = 0;
-    glGetProgramBinary(program, length, &written, &format, binary.data());
+    glGetProgramBinary(program, length, &written, &binary.format, binary.bytes.data());
     ClearErrors();
-    if (written <= 0) return;
+    binary.bytes.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return binary;
+}
 
-    const std::string key = KeyOf(vertex, fragment);
+void Write(const std::string& key, const Binary& binary) {
+    if (FolderSetting().empty() || binary.bytes.empty()) return;
     std::string file(kMagic, sizeof kMagic);
     Put(file, kLayout);
     Put(file, static_cast<std::uint32_t>(key.size()));
     file += key;
-    Put(file, format);
-    Put(file, static_cast<std::uint32_t>(written));
-    file.append(binary.data(), static_cast<std::size_t>(written));
+    Put(file, binary.format);
+    Put(file, static_cast<std::uint32_t>(binary.bytes.size()));
+    file.append(binary.bytes.data(), binary.bytes.size());
 
     // Written aside and moved into place, so that a reader never sees half a file.
     const std::filesystem::path target = FileFor(key);
@@ -159,6 +150,75 @@ void ProgramCache::Store(std::uint32_t program, std::string_view vertex,
                       FolderSetting().string());
         }
     }
+}
+
+}  // namespace
+
+void ProgramCache::SetFolder(std::filesystem::path folder) {
+    FolderSetting() = std::move(folder);
+}
+
+const std::filesystem::path& ProgramCache::Folder() {
+    return FolderSetting();
+}
+
+void ProgramCache::SetCompileContext(CompileContext* context) {
+    // What the last one made was for its window's drawing context.
+    if (context != CompileContextSetting()) Held().clear();
+    CompileContextSetting() = context;
+}
+
+CompileContext* ProgramCache::GetCompileContext() {
+    return CompileContextSetting();
+}
+
+bool ProgramCache::Load(std::uint32_t program, std::string_view vertex, std::string_view fragment) {
+    const std::string key = KeyOf(vertex, fragment);
+    if (auto held = Held().find(key); held != Held().end()) {
+        const Binary binary = std::move(held->second);
+        Held().erase(held);
+        if (LinkBinary(program, binary.format, binary.bytes.data(), binary.bytes.size()))
+            return true;
+    }
+    if (FolderSetting().empty()) return false;
+    const std::vector<char> bytes = ReadWhole(FileFor(key));
+    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        return false;
+    }
+    std::size_t at = sizeof kMagic;
+    std::uint32_t layout = 0, keyLength = 0, format = 0, length = 0;
+    if (!Take(bytes, at, layout) || layout != kLayout || !Take(bytes, at, keyLength) ||
+        bytes.size() - at < keyLength ||
+        std::string_view(bytes.data() + at, keyLength) != std::string_view(key)) {
+        return false;
+    }
+    at += keyLength;
+    if (!Take(bytes, at, format) || !Take(bytes, at, length) || bytes.size() - at != length) {
+        return false;
+    }
+    return LinkBinary(program, format, bytes.data() + at, length);
+}
+
+bool ProgramCache::Has(std::string_view vertex, std::string_view fragment) {
+    const std::string key = KeyOf(vertex, fragment);
+    if (Held().contains(key)) return true;
+    std::error_code error;
+    return !FolderSetting().empty() && std::filesystem::exists(FileFor(key), error);
+}
+
+void ProgramCache::Store(std::uint32_t program, std::string_view vertex,
+                         std::string_view fragment) {
+    if (FolderSetting().empty()) return;
+    Write(KeyOf(vertex, fragment), Retrieve(program));
+}
+
+bool ProgramCache::Hold(std::uint32_t program, std::string_view vertex, std::string_view fragment) {
+    Binary binary = Retrieve(program);
+    if (binary.bytes.empty()) return false;
+    const std::string key = KeyOf(vertex, fragment);
+    Write(key, binary);
+    Held()[key] = std::move(binary);
+    return true;
 }
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -310,6 +312,79 @@ GLuint CompileStage(const std::string& name, GLenum stage, const std::string& so
     return shader;
 }
 
+// A program linked from its sources, or a LoadException that says why not.
+GLuint Link(const std::string& name, const std::string& vertexSource,
+            const std::string& fragmentSource) {
+    const GLuint vertex = CompileStage(name, GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = 0;
+    try {
+        fragment = CompileStage(name, GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    glLinkProgram(program);
+    // A shader still attached is kept, with its compiled form, for as long as its program:
+    // detached and deleted, the driver lets go of both once the program is linked.
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        const std::string log = InfoLog(program, true);
+        glDeleteProgram(program);
+        throw LoadException(fmt::format("shader {}: the program does not link:\n{}", name, log));
+    }
+    return program;
+}
+
+// Compiles these sources' program, and every built-in one with no binary yet, in the compile
+// context, holding their binaries for the drawing context; then ends that context. The compiler
+// starts once, and what it holds goes with the context. False when there is no such context or
+// the driver gives no binaries: then programs are compiled where they are drawn from now on.
+bool CompileAside(const std::string& vertexSource, const std::string& fragmentSource) {
+    CompileContext* aside = ProgramCache::GetCompileContext();
+    if (!aside) return false;
+    std::vector<std::pair<std::string, std::string>> wanted{{vertexSource, fragmentSource}};
+    for (const Builtin& builtin : Builtins()) {
+        std::string vertex = kHeader + builtin.vertex, fragment = kHeader + builtin.fragment;
+        if ((vertex != vertexSource || fragment != fragmentSource) &&
+            !ProgramCache::Has(vertex, fragment)) {
+            wanted.emplace_back(std::move(vertex), std::move(fragment));
+        }
+    }
+    if (!aside->Enter()) {
+        ProgramCache::SetCompileContext(nullptr);
+        return false;
+    }
+    bool held = false, noBinaries = false;
+    try {
+        for (std::size_t i = 0; i < wanted.size() && !noBinaries; ++i) {
+            try {
+                const GLuint program = Link("(aside)", wanted[i].first, wanted[i].second);
+                const bool kept = ProgramCache::Hold(program, wanted[i].first, wanted[i].second);
+                glDeleteProgram(program);
+                noBinaries = !kept;
+                if (i == 0) held = kept;
+            } catch (const LoadException&) {
+                // Compiled again where it is drawn, which tells why it fails.
+            }
+        }
+    } catch (...) {
+        aside->End();
+        throw;
+    }
+    aside->End();
+    if (noBinaries) ProgramCache::SetCompileContext(nullptr);
+    return held;
+}
+
 }  // namespace
 
 Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource)
@@ -356,39 +431,16 @@ void Shader::Compile() {
     const std::string vertexSource = kHeader + vertexSource_;
     const std::string fragmentSource = kHeader + fragmentSource_;
     GLuint program = glCreateProgram();
-    if (ProgramCache::Load(program, vertexSource, fragmentSource)) {
+    if (ProgramCache::Load(program, vertexSource, fragmentSource) ||
+        (CompileAside(vertexSource, fragmentSource) &&
+         ProgramCache::Load(program, vertexSource, fragmentSource))) {
         program_ = program;
         generation_ = Generation();
         return;
     }
-    // A program a kept binary did not link is made afresh.
+    // A program that no binary linked is made here.
     glDeleteProgram(program);
-    const GLuint vertex = CompileStage(name_, GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = 0;
-    try {
-        fragment = CompileStage(name_, GL_FRAGMENT_SHADER, fragmentSource);
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
-    }
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
-    glLinkProgram(program);
-    // A shader still attached is kept, with its compiled form, for as long as its program:
-    // detached and deleted, the driver lets go of both once the program is linked.
-    glDetachShader(program, vertex);
-    glDetachShader(program, fragment);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        const std::string log = InfoLog(program, true);
-        glDeleteProgram(program);
-        throw LoadException(fmt::format("shader {}: the program does not link:\n{}", name_, log));
-    }
+    program = Link(name_, vertexSource, fragmentSource);
     ProgramCache::Store(program, vertexSource, fragmentSource);
     program_ = program;
     generation_ = Generation();

@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -12,29 +14,9 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/render/GpuResource.h"
+#include "engine/render/ProgramCache.h"
 
 namespace Engine {
-
-struct Window::Impl {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    bool offscreen = false;
-    bool vsync = false;
-    int samples = 0;
-    float screenHeight = 1920;
-    ScreenMapping mapping;
-    double nextFrame = -1;
-    double lastReturn = -1;
-
-    ~Impl() {
-        GpuResource::NewGeneration();
-        // A context or surface still current is only marked for deletion: release it first.
-        if (window) SDL_GL_MakeCurrent(window, nullptr);
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
 
 namespace {
 
@@ -64,7 +46,59 @@ void SetContextAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
 
+// A second context on the window, for compiling programs: the compiler's built-in functions
+// (some 6.5 MiB on the software rasteriser) are freed with the last context that used them, and
+// the drawing context, which only links binaries, never starts it.
+struct CompilingContext final : CompileContext {
+    SDL_Window** window = nullptr;
+    SDL_GLContext* drawing = nullptr;
+    int samples = 0;
+    SDL_GLContext context = nullptr;
+
+    bool Enter() override {
+        if (!context) {
+            SetContextAttributes(samples);
+            context = SDL_GL_CreateContext(*window);  // and makes it current
+        }
+        if (context && SDL_GL_MakeCurrent(*window, context) == 0) return true;
+        End();
+        return false;
+    }
+    void End() override {
+        SDL_GL_MakeCurrent(*window, *drawing);
+        if (context) SDL_GL_DeleteContext(context);
+        context = nullptr;
+        // What the compiler held lies between blocks still in use: give its pages back now.
+        malloc_trim(0);
+    }
+};
+
 }  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    CompilingContext compiling;
+    bool offscreen = false;
+    bool vsync = false;
+    int samples = 0;
+    float screenHeight = 1920;
+    ScreenMapping mapping;
+    double nextFrame = -1;
+    double lastReturn = -1;
+
+    ~Impl() {
+        GpuResource::NewGeneration();
+        if (ProgramCache::GetCompileContext() == &compiling)
+            ProgramCache::SetCompileContext(nullptr);
+        if (compiling.context) compiling.End();
+        // A context or surface still current is only marked for deletion: release it first.
+        if (window) SDL_GL_MakeCurrent(window, nullptr);
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (options.offscreen) {
@@ -114,6 +148,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error.clear();
     SDL_GL_MakeCurrent(impl->window, impl->context);
     GpuResource::NewGeneration();
+    impl->compiling.window = &impl->window;
+    impl->compiling.drawing = &impl->context;
+    impl->compiling.samples = impl->samples;
+    ProgramCache::SetCompileContext(&impl->compiling);
     impl->vsync = !options.offscreen && options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!impl->vsync) SDL_GL_SetSwapInterval(0);
     impl->screenHeight = ScreenMapping::ScreenHeightFor({width, height});

@@ -1,14 +1,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Exception.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Window.h"
 #include "support/engine/RenderRig.h"
 #include "support/engine/TemporaryFolder.h"
 
@@ -120,18 +124,104 @@ TEST_F(ProgramCacheTest, DamagedFilesArePassedOverAndAShaderMakesTheProgramAgain
     Shader shader("Tint", "void main() { gl_Position = vec4(0.0); }\n",
                   "uniform vec4 uTint;\nout vec4 fragColor;\nvoid main() { fragColor = uTint; }\n");
     ASSERT_NE(shader.Program(), 0u);
-    const std::vector<fs::path> kept = Files(ProgramCache::Folder());
-    ASSERT_EQ(kept.size(), 2u);
-    for (const fs::path& each : kept) {
-        if (each != file) Write(each, "damaged");
+    // Its file names both its sources (the built-in programs were kept beside it).
+    fs::path tint;
+    for (const fs::path& each : Files(ProgramCache::Folder())) {
+        const std::string bytes = Read(each);
+        if (bytes.find("gl_Position = vec4(0.0)") != std::string::npos &&
+            bytes.find("fragColor = uTint;") != std::string::npos)
+            tint = each;
     }
+    ASSERT_FALSE(tint.empty());
+    Write(tint, "damaged");
     Shader again("Tint", "void main() { gl_Position = vec4(0.0); }\n",
                  "uniform vec4 uTint;\nout vec4 fragColor;\nvoid main() { fragColor = uTint; }\n");
     EXPECT_NE(again.Program(), 0u);
     EXPECT_GE(again.Uniform("uTint"), 0);
-    for (const fs::path& each : Files(ProgramCache::Folder())) {
-        if (each != file) EXPECT_GT(fs::file_size(each), 100u) << "kept again whole";
+    EXPECT_GT(fs::file_size(tint), 100u) << "kept again whole";
+}
+
+// Counts its uses of the window's compile context, or stands for one that cannot be made.
+struct CountingContext final : CompileContext {
+    CompileContext* real = nullptr;
+    int enters = 0, ends = 0;
+    bool Enter() override {
+        ++enters;
+        return real && real->Enter();
     }
+    void End() override {
+        ++ends;
+        if (real) real->End();
+    }
+};
+
+// The first program with no kept binary starts the compiler once, in the compile context, for
+// it and every built-in program; the drawing context links them all from their binaries, with
+// or without a folder to keep them in.
+TEST(CompileContextTest, TheFirstMissCompilesEveryBuiltInProgramOnceInTheCompileContext) {
+    for (const bool keeping : {true, false}) {
+        SCOPED_TRACE(keeping);
+        Testing::TemporaryFolder folder;
+        ProgramCache::SetFolder(keeping ? folder.Path() / "programs" : fs::path());
+        // A new context, with no program linked in it yet.
+        WindowOptions options;
+        options.offscreen = true;
+        options.width = 108;
+        options.height = 192;
+        std::string error;
+        const std::unique_ptr<Window> window = Window::Open(options, error);
+        ASSERT_NE(window, nullptr) << error;
+        CountingContext counting;
+        counting.real = ProgramCache::GetCompileContext();
+        ASSERT_NE(counting.real, nullptr) << "the window gives one";
+        ProgramCache::SetCompileContext(&counting);
+        // Each with a uniform of its own stages, found in the program linked from its binary.
+        const std::pair<const char*, const char*> uniforms[] = {
+            {"Sprite", "uAlphaCutoff"}, {"Lit", "uLightColor"}, {"Unlit untextured", "uModel"},
+            {"Water", "u_WaterColor"},  {"Sky", "uSkyTop"},
+        };
+        for (const auto& [name, uniform] : uniforms) {
+            Shader& shader = *Shader::Find(name);
+            EXPECT_NE(shader.Program(), 0u) << name;
+            EXPECT_GE(shader.Uniform(uniform), 0) << name;
+        }
+        EXPECT_EQ(counting.enters, 1);
+        EXPECT_EQ(counting.ends, 1);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(Files(folder.Path() / "programs").empty(), !keeping);
+        ProgramCache::SetCompileContext(counting.real);
+        ProgramCache::SetFolder({});
+    }
+}
+
+// A compile context that cannot be made is let go, and programs are compiled where they are
+// drawn; one whose sources do not compile says so from there, and the context stays.
+TEST_F(ProgramCacheTest, WithoutACompileContextOrWithBadSourcesProgramsAreCompiledHere) {
+    CompileContext* real = ProgramCache::GetCompileContext();
+    CountingContext broken;
+    ProgramCache::SetCompileContext(&broken);
+    Shader shader("Tint", "void main() { gl_Position = vec4(0.0); }\n",
+                  "uniform vec4 uTint;\nout vec4 fragColor;\nvoid main() { fragColor = uTint; }\n");
+    EXPECT_NE(shader.Program(), 0u);
+    EXPECT_EQ(broken.enters, 1);
+    EXPECT_EQ(ProgramCache::GetCompileContext(), nullptr);
+
+    CountingContext counting;
+    counting.real = real;
+    ProgramCache::SetCompileContext(&counting);
+    Shader bad("Bad", "void main() { gl_Position = vec4(0.0); }\n", "void main() { oops }\n");
+    try {
+        bad.Program();
+        ADD_FAILURE() << "a program that does not compile";
+    } catch (const LoadException& error) {
+        EXPECT_NE(std::string(error.what()).find("shader Bad: the fragment stage"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(counting.enters, 1);
+    EXPECT_EQ(ProgramCache::GetCompileContext(), &counting);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ProgramCache::SetCompileContext(real);
 }
 
 TEST_F(ProgramCacheTest, WithoutAFolderToKeepThemInProgramsAreCompiledAsBefore) {
