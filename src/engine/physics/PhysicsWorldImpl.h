@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/CapsuleTriangle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -110,6 +111,7 @@ struct PhysicsWorld::Impl {
         return info;
     }
     btDefaultCollisionConfiguration configuration{Pools()};
+    detail::CapsuleTriangleAlgorithm::CreateFunc capsuleTriangle;  // outlives the dispatcher
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
