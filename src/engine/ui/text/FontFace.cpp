@@ -16,8 +16,8 @@ namespace Engine {
 FontFace::Native::~Native() {
     if (font) hb_font_destroy(font);
     if (hbFace) hb_face_destroy(hbFace);
+    if (face) FT_Done_Face(face);  // reads from the blob's bytes
     if (blob) hb_blob_destroy(blob);
-    if (face) FT_Done_Face(face);
 }
 
 FontFace::FontFace(std::unique_ptr<Native> native, std::string family, bool bold, int id)

@@ -16,7 +16,7 @@ struct FontFace::Native {
     FT_Library library = nullptr;
     std::string path;
     int index = 0;
-    FT_Face face = nullptr;
+    FT_Face face = nullptr;  // over the blob's bytes
     hb_blob_t* blob = nullptr;
     hb_face_t* hbFace = nullptr;
     // Scaled to the face's units per em, so that shaping yields design units.

@@ -145,12 +145,17 @@ FontFace& FontLibrary::Open(const std::string& path, int index, const std::strin
     native->library = native_->library;
     native->path = path;
     native->index = index;
-    if (FT_New_Face(native_->library, path.c_str(), index, &native->face) != 0) {
-        throw LoadException(fmt::format("{}: the face '{}' could not be opened.", path, family));
-    }
+    // One mapping of the file for both libraries: each mapping of its own would hold its own
+    // pages of the tables both read (some 2 MiB of a CJK collection each).
     native->blob = hb_blob_create_from_file_or_fail(path.c_str());
     if (!native->blob) {
         throw LoadException(fmt::format("{}: the face '{}' could not be read.", path, family));
+    }
+    unsigned length = 0;
+    const char* bytes = hb_blob_get_data(native->blob, &length);
+    if (FT_New_Memory_Face(native_->library, reinterpret_cast<const FT_Byte*>(bytes),
+                           static_cast<FT_Long>(length), index, &native->face) != 0) {
+        throw LoadException(fmt::format("{}: the face '{}' could not be opened.", path, family));
     }
     native->hbFace = hb_face_create(native->blob, static_cast<unsigned>(index));
     native->unitsPerEm = static_cast<int>(hb_face_get_upem(native->hbFace));
