@@ -47,6 +47,15 @@ if(MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 add_link_options(-Wl,--as-needed)
+# Each function and object in a section of its own, and the sections nothing reaches left out of
+# the programs: the game's code is resident nearly whole once it runs (the kernel maps a page's
+# neighbours with it), so what it does not use costs memory too (some 1 MiB of 6).
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
+if(MOLD)
+  # Functions of the same code whose address nothing takes are kept once.
+  add_link_options(-Wl,--icf=safe)
+endif()
 # Compressed line tables keep each of the many test programs small on disk; libbacktrace reads
 # them as they are.
 add_compile_options(-gz=zlib)
