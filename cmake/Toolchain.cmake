@@ -52,8 +52,9 @@ add_link_options(-Wl,--as-needed)
 # neighbours with it), so what it does not use costs memory too (some 1 MiB of 6).
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-Wl,--gc-sections)
-if(MOLD)
-  # Functions of the same code whose address nothing takes are kept once.
+if(MOLD AND NOT ROVLET_SANITIZE)
+  # Functions of the same code whose address nothing takes are kept once. (mold 1.10 crashes
+  # folding the sanitizers' instrumented code.)
   add_link_options(-Wl,--icf=safe)
 endif()
 # Compressed line tables keep each of the many test programs small on disk; libbacktrace reads
