@@ -1,6 +1,8 @@
 #include "engine/render/Window.h"
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -68,8 +70,10 @@ struct CompilingContext final : CompileContext {
         SDL_GL_MakeCurrent(*window, *drawing);
         if (context) SDL_GL_DeleteContext(context);
         context = nullptr;
+#ifdef __GLIBC__
         // What the compiler held lies between blocks still in use: give its pages back now.
         malloc_trim(0);
+#endif
     }
 };
 
