@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeTouch.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 
@@ -42,16 +43,6 @@ Pair MakePair(Collider* x, Collider* y) {
     return pair;
 }
 
-// Reports whether two shapes touch or overlap.
-struct TouchTest final : btCollisionWorld::ContactResultCallback {
-    bool touching = false;
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (point.getDistance() <= 0) touching = true;
-        return 0;
-    }
-};
-
 }  // namespace
 
 void PhysicsWorld::FindTriggers() {
@@ -59,7 +50,6 @@ void PhysicsWorld::FindTriggers() {
     w.triggers.clear();
     Impl::Gather gather;
     gather.out = &w.found;
-    TouchTest touch;
     for (Rigidbody* body : w.bodies) {
         for (Collider* mover : body->colliders_) {
             btCollisionObject& object = *mover->object_;
@@ -103,8 +93,8 @@ void PhysicsWorld::FindTriggers() {
                     candidate->shape_->getAabb(candidate->object_->getWorldTransform(), otherMin,
                                                otherMax);
                     if (!TestAabbAgainstAabb2(min, max, otherMin, otherMax)) continue;
-                    touch.touching = false;
-                    for (int i = samples; i >= 1 && !touch.touching; --i) {
+                    bool touching = false;
+                    for (int i = samples; i >= 1 && !touching; --i) {
                         if (i < samples) {
                             btTransform pose;
                             const float f = static_cast<float>(i) / static_cast<float>(samples);
@@ -112,10 +102,10 @@ void PhysicsWorld::FindTriggers() {
                             pose.setRotation(before.getRotation().slerp(now.getRotation(), f));
                             object.setWorldTransform(pose);
                         }
-                        w.world.contactPairTest(&object, candidate->object_.get(), touch);
+                        touching = detail::ShapesTouch(w.world, object, *candidate->object_);
                     }
                     object.setWorldTransform(now);
-                    if (touch.touching) w.triggers.push_back(MakePair(mover, candidate));
+                    if (touching) w.triggers.push_back(MakePair(mover, candidate));
                 }
             }
         }

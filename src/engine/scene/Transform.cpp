@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -81,17 +82,24 @@ void Transform::MarkWorldDirty() {
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
-        const Transform* parent = Parent();
-        world_ = parent ? parent->LocalToWorld() * local : local;
+        const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                                glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1), localScale_);
+        if (const Transform* parent = Parent()) {
+            world_ = parent->LocalToWorld() * local;
+            worldRotation_ = parent->worldRotation_ * localRotation_;
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+        }
         worldDirty_ = false;
     }
     return world_;
 }
 
 glm::mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    // A transform's matrix is always affine: its inverse needs only the 3x3 part inverted.
+    return glm::affineInverse(LocalToWorld());
 }
 
 glm::vec3 Transform::Position() const {
@@ -99,8 +107,8 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+    LocalToWorld();
+    return worldRotation_;
 }
 
 void Transform::SetPosition(glm::vec3 position) {
@@ -114,8 +122,13 @@ void Transform::SetRotation(glm::quat rotation) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // Both at once: one change of the world pose, for the watcher and the layout.
+    const Transform* parent = Parent();
+    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    localRotation_ =
+        glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    MarkWorldDirty();
+    OnLocalPoseChanged();
 }
 
 glm::vec3 Transform::EulerAngles() const {
