@@ -43,13 +43,13 @@ private:
 void DollyCart::SetPath(SmoothPath* path) {
     path_ = path;
     stepDelta_ = 0;
-    Place(position_);
+    PlaceAtPosition();
 }
 
 void DollyCart::SetPosition(float distance) {
     stepDelta_ = 0;
     position_ = path_ ? path_->StandardizeDistance(distance) : distance;
-    Place(position_);
+    PlaceAtPosition();
 }
 
 void DollyCart::OnEnable() {
@@ -82,18 +82,44 @@ void DollyCart::Advance(float seconds) {
     position_ = path_->StandardizeDistance(moved);
     // The distance actually travelled, so that a clamped end or a wrap blends right.
     stepDelta_ = path_->IsLooped() ? moved - before : position_ - before;
-    Place(position_);
+    PlaceAtPosition();
 }
 
 void DollyCart::Place(float distance) {
     SmoothPath* path = path_.Get();
     if (!path) return;
-    GetTransform().SetPositionAndRotation(path->PositionAt(distance), path->RotationAt(distance));
+    glm::vec3 position;
+    glm::quat rotation;
+    path->PoseAt(distance, position, rotation);
+    GetTransform().SetPositionAndRotation(position, rotation);
+}
+
+void DollyCart::PlaceAtPosition() {
+    const SmoothPath* path = path_.Get();
+    if (!path) return;
+    path->PoseAt(position_, stepPose_.position, stepPose_.rotation);
+    stepPose_.path = path;
+    stepPose_.revision = path->Revision();
+    stepPose_.pathVersion = path->GetTransform().Version();
+    stepPose_.distance = position_;
+    GetTransform().SetPositionAndRotation(stepPose_.position, stepPose_.rotation);
 }
 
 void DollyCart::Draw(bool restore, float blend) {
-    if (updateMethod_ != UpdateMethod::FixedUpdate || !path_) return;
-    Place(restore ? position_ : position_ - stepDelta_ * (1 - blend));
+    const SmoothPath* path = path_.Get();
+    if (updateMethod_ != UpdateMethod::FixedUpdate || !path) return;
+    if (!restore) {
+        Place(position_ - stepDelta_ * (1 - blend));
+        return;
+    }
+    // Back to the step's own pose, as it was placed unless the path has changed since.
+    const StepPose& kept = stepPose_;
+    if (kept.path == path && kept.distance == position_ && kept.revision == path->Revision() &&
+        kept.pathVersion == path->GetTransform().Version()) {
+        GetTransform().SetPositionAndRotation(kept.position, kept.rotation);
+    } else {
+        PlaceAtPosition();
+    }
 }
 
 void DollyCart::DescribeFields(FieldVisitor& fields) {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/rail/SmoothPath.h"
 #include "engine/scene/Component.h"
 
@@ -37,6 +42,17 @@ public:
 private:
     void Advance(float seconds);
     void Place(float distance);
+    // Places the cart at its own position, keeping the pose for the frames' restore.
+    void PlaceAtPosition();
+
+    // The pose at `position_` and what it was taken from.
+    struct StepPose {
+        glm::vec3 position{0};
+        glm::quat rotation{1, 0, 0, 0};
+        const SmoothPath* path = nullptr;
+        std::uint64_t revision = 0, pathVersion = 0;
+        float distance = 0;
+    };
 
     Handle<SmoothPath> path_;
     float speed_ = 0;
@@ -44,6 +60,7 @@ private:
     UpdateMethod updateMethod_ = UpdateMethod::Update;
     float stepDelta_ = 0;  // distance moved by the last physics step
     bool registered_ = false;
+    StepPose stepPose_;
 };
 
 }  // namespace Engine

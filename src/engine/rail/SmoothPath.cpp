@@ -32,11 +32,13 @@ void Waypoint::DescribeFields(FieldVisitor& fields) {
 void SmoothPath::SetWaypoints(std::vector<Waypoint> waypoints) {
     waypoints_ = std::move(waypoints);
     dirty_ = true;
+    ++revision_;
 }
 
 void SmoothPath::SetLooped(bool looped) {
     looped_ = looped;
     dirty_ = true;
+    ++revision_;
 }
 
 void SmoothPath::DescribeFields(FieldVisitor& fields) {
@@ -45,6 +47,7 @@ void SmoothPath::DescribeFields(FieldVisitor& fields) {
     fields.Field("waypoints", waypoints_);
     resolution_ = std::max(resolution_, 1);
     dirty_ = true;
+    ++revision_;
 }
 
 int SmoothPath::SegmentCount() const {
@@ -164,11 +167,7 @@ glm::vec3 SmoothPath::PositionAt(float distance) const {
     return GetTransform().TransformPoint(position);
 }
 
-glm::quat SmoothPath::LocalRotation(float distance) const {
-    int segment;
-    glm::vec3 position, velocity;
-    float roll;
-    if (!EvaluateAt(distance, segment, position, velocity, roll)) return glm::quat(1, 0, 0, 0);
+glm::quat SmoothPath::LocalRotation(int segment, glm::vec3 velocity, float roll) const {
     if (glm::length(velocity) < 1e-6f) {
         // A standstill in the curve (doubled waypoints): look along the chord instead.
         velocity = Point(segment + 1) - Point(segment);
@@ -182,7 +181,24 @@ glm::quat SmoothPath::LocalRotation(float distance) const {
 }
 
 glm::quat SmoothPath::RotationAt(float distance) const {
-    return GetTransform().Rotation() * LocalRotation(distance);
+    int segment;
+    glm::vec3 position, velocity;
+    float roll;
+    if (!EvaluateAt(distance, segment, position, velocity, roll)) return GetTransform().Rotation();
+    return GetTransform().Rotation() * LocalRotation(segment, velocity, roll);
+}
+
+void SmoothPath::PoseAt(float distance, glm::vec3& position, glm::quat& rotation) const {
+    int segment;
+    glm::vec3 local, velocity;
+    float roll;
+    if (!EvaluateAt(distance, segment, local, velocity, roll)) {
+        position = PositionAt(distance);
+        rotation = GetTransform().Rotation();
+        return;
+    }
+    position = GetTransform().TransformPoint(local);
+    rotation = GetTransform().Rotation() * LocalRotation(segment, velocity, roll);
 }
 
 glm::vec3 SmoothPath::TangentAt(float distance) const {

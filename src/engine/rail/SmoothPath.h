@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -48,6 +49,11 @@ public:
     glm::vec3 UpAt(float distance) const;
     // Turns +z to the tangent and +y to the up vector.
     glm::quat RotationAt(float distance) const;
+    // PositionAt and RotationAt together, the path evaluated once.
+    void PoseAt(float distance, glm::vec3& position, glm::quat& rotation) const;
+    // Counts the changes of the path's shape (its waypoints, looping or resolution); a pose
+    // taken from it holds while this and its transform's version stay.
+    std::uint64_t Revision() const { return revision_; }
     // The distance of the path point nearest to `worldPoint`.
     float NearestDistance(glm::vec3 worldPoint) const;
 
@@ -72,13 +78,15 @@ private:
                     float& roll) const;
     // Segment and parameter at a distance into the path.
     void Locate(float distance, int& segment, float& t) const;
-    glm::quat LocalRotation(float distance) const;
+    // The local rotation of travel along `velocity` in a segment, rolled.
+    glm::quat LocalRotation(int segment, glm::vec3 velocity, float roll) const;
 
     std::vector<Waypoint> waypoints_;
     bool looped_ = false;
     int resolution_ = 20;
 
     mutable bool dirty_ = true;
+    std::uint64_t revision_ = 0;
     mutable std::vector<Sample> samples_;
     mutable float length_ = 0;
 };

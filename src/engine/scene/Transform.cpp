@@ -82,9 +82,13 @@ void Transform::MarkWorldDirty() {
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (worldDirty_) {
-        const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
-                                glm::mat4_cast(localRotation_) *
-                                glm::scale(glm::mat4(1), localScale_);
+        // Translation, rotation and scale written straight in: the same matrix as their
+        // product, without two matrix products.
+        glm::mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = glm::vec4(localPosition_, 1);
         if (const Transform* parent = Parent()) {
             world_ = parent->LocalToWorld() * local;
             worldRotation_ = parent->worldRotation_ * localRotation_;

@@ -182,4 +182,35 @@ TEST_F(DollyCartTest, OnALoopItWrapsAndBlendsAcrossTheSeam) {
     EXPECT_LT(cart.Position(), 6.0f) << "went round";
 }
 
+// Code on a step that runs before the cart's own sees the cart back at the last step's pose,
+// on the path as it is now: moved, or given other waypoints, since that step.
+TEST_F(DollyCartTest, BeforeItsStepTheCartIsBackOnThePathAsItIsNow) {
+    class Watcher : public Component {
+    public:
+        DollyCart* cart = nullptr;
+        std::vector<glm::vec3> seen;
+        void FixedUpdate() override { seen.push_back(cart->GetTransform().Position()); }
+    };
+    auto& watcher = SceneObject::Create("Watcher").AddComponent<Watcher>();
+    SmoothPath& path = MakePath({{{0, 0, 0}}, {{0, 0, 100}}, {{0, 0, 200}}}, false);
+    DollyCart& cart = MakeCart(path, 10, DollyCart::UpdateMethod::FixedUpdate);
+    watcher.cart = &cart;
+    rig.Frames(6);
+    ASSERT_FALSE(watcher.seen.empty());
+    EXPECT_NEAR(watcher.seen.back().x, 0, 1e-4f);
+
+    const auto nextStep = [&] {
+        watcher.seen.clear();
+        const float at = cart.Position();
+        while (watcher.seen.empty()) rig.Frame();
+        return at;
+    };
+    path.GetTransform().SetPosition({5, 0, 0});
+    float at = nextStep();
+    ExpectNear(watcher.seen.front(), {5, 0, at});
+    path.SetWaypoints({{{0, 3, 0}}, {{0, 3, 100}}, {{0, 3, 200}}});
+    at = nextStep();
+    ExpectNear(watcher.seen.front(), {5, 3, at});
+}
+
 }  // namespace
