@@ -24,8 +24,13 @@ float Wrap360(float degrees) {
 
 glm::quat Transform::Euler(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    // An axis turned by nothing gives the identity, left out for the sine and cosine it costs:
+    // a wheel's spin or a lean is a turn about one axis.
+    glm::quat q(1, 0, 0, 0);
+    if (r.y != 0) q = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    if (r.x != 0) q = q * glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    if (r.z != 0) q = q * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return q;
 }
 
 glm::vec3 Transform::ToEuler(glm::quat rotation) {
