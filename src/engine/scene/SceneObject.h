@@ -3,8 +3,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/core/TypeTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -65,18 +68,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get());
-                typed && !component->IsDestroyed()) {
-                return typed;
-            }
+            if (T* typed = As<T>(*component); typed && !component->IsDestroyed()) return typed;
         }
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get());
-                typed && !component->IsDestroyed()) {
+            if (T* typed = As<T>(*component); typed && !component->IsDestroyed()) {
                 out.push_back(typed);
             }
         }
@@ -116,6 +115,21 @@ public:
     void ReplaceTransform(std::unique_ptr<Transform> transform);
 
 private:
+    // The component as a T, or null. Whether a dynamic type is a T is found by a cast once and
+    // then looked up: a failed cast walks the class tree, and the look-ups run every frame.
+    template <class T>
+    static T* As(Component& component) {
+        static thread_local TypeTable<bool, 7> isT;
+        const bool is = isT.Of(typeid(component),
+                               [&component] { return dynamic_cast<T*>(&component) != nullptr; });
+        if (!is) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(&component);
+        } else {
+            return dynamic_cast<T*>(&component);
+        }
+    }
+
     friend class Scene;
     friend class SceneManager;
     friend class Transform;
