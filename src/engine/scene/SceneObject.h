@@ -116,10 +116,12 @@ public:
 
 private:
     // The component as a T, or null. Whether a dynamic type is a T is found by a cast once and
-    // then looked up: a failed cast walks the class tree, and the look-ups run every frame.
+    // then looked up: a failed cast walks the class tree, and the look-ups run every frame. One
+    // table a T for the process, as that is a fact of the program; scene objects are only ever
+    // touched on the main thread (a table a thread would be set up in every thread's stack).
     template <class T>
     static T* As(Component& component) {
-        static thread_local TypeTable<bool, 7> isT;
+        static TypeTable<bool, 7> isT;
         const bool is = isT.Of(typeid(component),
                                [&component] { return dynamic_cast<T*>(&component) != nullptr; });
         if (!is) return nullptr;
