@@ -23,6 +23,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,14 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// The processor time this thread has had, ms: what a frame did, apart from the time the
+// machine gave to others.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double MillisecondsSince(Steady::time_point start) {
     return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
@@ -155,7 +164,8 @@ double Percentile(std::vector<double> samples, double share) {
 
 // What the frames of one stretch of play cost.
 struct Record {
-    std::vector<double> ours;   // ms: the game's frame and our drawing calls
+    std::vector<double> ours;           // ms: the game's frame and our drawing calls
+    std::vector<double> oursProcessor;  // ms: the main thread's processor time in `ours`
     std::vector<double> total;  // ms: the same until the rasteriser has finished the picture
     std::vector<double> allocations;
     std::vector<double> steadyAllocations;  // of the frames that took no touch
@@ -169,6 +179,7 @@ struct Record {
         state.counters[prefix + "max_ms"] = Percentile(total, 1);
         state.counters[prefix + "ours_median_ms"] = Percentile(ours, 0.5);
         state.counters[prefix + "ours_max_ms"] = Percentile(ours, 1);
+        state.counters[prefix + "ours_processor_max_ms"] = Percentile(oursProcessor, 1);
         state.counters[prefix + "triangles"] = maxTriangles;
         state.counters[prefix + "draw_calls"] = maxDrawCalls;
         double sum = 0, frames = 0;
@@ -203,6 +214,7 @@ public:
         clock_.Advance(kFrameSeconds);
         const std::uint64_t allocationsBefore = Testing::AllocationCount();
         const auto start = Steady::now();
+        const double processorStart = ThreadMilliseconds();
         app_.Frame();
         if (draw_) {
             // As the game's loop does: the rasteriser's programs built while the first scene
@@ -214,6 +226,7 @@ public:
             graphics_->Render();
         }
         const double ours = MillisecondsSince(start);
+        const double oursProcessor = ThreadMilliseconds() - processorStart;
         const std::uint64_t allocations = Testing::AllocationCount() - allocationsBefore;
         if (draw_) {
             window_->Present();
@@ -221,6 +234,7 @@ public:
         }
         if (!record) return;
         record->ours.push_back(ours);
+        record->oursProcessor.push_back(oursProcessor);
         record->total.push_back(MillisecondsSince(start));
         record->allocations.push_back(static_cast<double>(allocations));
         if (!touched) record->steadyAllocations.push_back(static_cast<double>(allocations));
