@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleTriangle.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -96,57 +98,42 @@ SegmentTriangleClosest ClosestSegmentTriangle(const btVector3& p0, const btVecto
     return best;
 }
 
-CapsuleTriangleAlgorithm::CapsuleTriangleAlgorithm(btPersistentManifold* manifold,
-                                                   const btCollisionAlgorithmConstructionInfo& info,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1), manifold_(manifold) {}
+namespace {
 
-CapsuleTriangleAlgorithm::~CapsuleTriangleAlgorithm() {
-    if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+// The pair's capsule and its other body, false unless the other is of `otherType`.
+bool SplitPair(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+               int otherType, const btCollisionObjectWrapper*& capsule,
+               const btCollisionObjectWrapper*& other) {
+    const bool capsuleFirst = body0->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+    capsule = capsuleFirst ? body0 : body1;
+    other = capsuleFirst ? body1 : body0;
+    return capsule->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+           other->getCollisionShape()->getShapeType() == otherType;
 }
 
-void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
-                                                const btCollisionObjectWrapper* body1,
-                                                const btDispatcherInfo&, btManifoldResult* result) {
-    const bool capsuleFirst = body0->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
-    const btCollisionObjectWrapper* capsuleWrap = capsuleFirst ? body0 : body1;
-    const btCollisionObjectWrapper* triangleWrap = capsuleFirst ? body1 : body0;
-    if (capsuleWrap->getCollisionShape()->getShapeType() != CAPSULE_SHAPE_PROXYTYPE ||
-        triangleWrap->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) {
-        return;
-    }
-    const auto& capsule = *static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
-    const auto& triangle = *static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
-    if (!manifold_) {
-        manifold_ =
-            m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold_ = true;
-    }
-    result->setPersistentManifold(manifold_);
-
+// The ends of the capsule's axis, placed by `pose`.
+void AxisEnds(const btCapsuleShape& capsule, const btTransform& pose, btVector3& p0,
+              btVector3& p1) {
     btVector3 half(0, 0, 0);
     half[capsule.getUpAxis()] = capsule.getHalfHeight();
-    const btTransform& capsulePose = capsuleWrap->getWorldTransform();
-    const btVector3 p0 = capsulePose * -half, p1 = capsulePose * half;
-    const btTransform& trianglePose = triangleWrap->getWorldTransform();
-    const btVector3 a = trianglePose * triangle.m_vertices1[0],
-                    b = trianglePose * triangle.m_vertices1[1],
-                    c = trianglePose * triangle.m_vertices1[2];
-    SegmentTriangleClosest closest = ClosestSegmentTriangle(p0, p1, a, b, c);
-    const btScalar radius = capsule.getRadius(), margin = triangle.getMargin();
+    p0 = pose * -half;
+    p1 = pose * half;
+}
 
-    // `normal` points from the triangle toward the capsule; `depth` is negative in contact.
-    btVector3 normal;
-    btScalar depth = 0;
+}  // namespace
+
+bool CapsuleTriangleContact(const btVector3& p0, const btVector3& p1, btScalar radius,
+                            const btVector3& a, const btVector3& b, const btVector3& c,
+                            btScalar margin, CapsuleContact& contact) {
+    SegmentTriangleClosest closest = ClosestSegmentTriangle(p0, p1, a, b, c);
     if (closest.distance > SIMD_EPSILON) {
-        normal = (closest.onSegment - closest.onTriangle) / closest.distance;
-        depth = closest.distance - radius - margin;
+        contact.normal = (closest.onSegment - closest.onTriangle) / closest.distance;
+        contact.depth = closest.distance - radius - margin;
     } else {
         // The axis meets the face: out along its normal, on the side where more of the axis is,
         // as deep as the end of the axis on the other side.
-        normal = UnitNormal(a, b, c);
-        if (normal.isZero()) return;
+        btVector3 normal = UnitNormal(a, b, c);
+        if (normal.isZero()) return false;
         btScalar d0 = (p0 - a).dot(normal), d1 = (p1 - a).dot(normal);
         if (d0 + d1 < 0) {
             normal = -normal;
@@ -156,32 +143,121 @@ void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
         const btScalar deepest = std::min({d0, d1, btScalar(0)});
         closest.onSegment = d0 < d1 ? p0 : p1;
         closest.onTriangle = closest.onSegment - normal * std::min(d0, d1);
-        depth = deepest - radius - margin;
+        contact.normal = normal;
+        contact.depth = deepest - radius - margin;
     }
-    if (depth <= manifold_->getContactBreakingThreshold()) {
+    contact.onSegment = closest.onSegment;
+    contact.onTriangle = closest.onTriangle;
+    return true;
+}
+
+void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                                const btCollisionObjectWrapper* body1,
+                                                const btDispatcherInfo&, btManifoldResult* result) {
+    const btCollisionObjectWrapper *capsuleWrap = nullptr, *triangleWrap = nullptr;
+    if (!SplitPair(body0, body1, TRIANGLE_SHAPE_PROXYTYPE, capsuleWrap, triangleWrap)) return;
+    const auto& capsule = *static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+    const auto& triangle = *static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
+    btPersistentManifold& manifold =
+        Manifold(body0->getCollisionObject(), body1->getCollisionObject());
+    result->setPersistentManifold(&manifold);
+
+    btVector3 p0, p1;
+    AxisEnds(capsule, capsuleWrap->getWorldTransform(), p0, p1);
+    const btTransform& trianglePose = triangleWrap->getWorldTransform();
+    const btVector3 a = trianglePose * triangle.m_vertices1[0],
+                    b = trianglePose * triangle.m_vertices1[1],
+                    c = trianglePose * triangle.m_vertices1[2];
+    const btScalar margin = triangle.getMargin();
+    CapsuleContact contact;
+    if (CapsuleTriangleContact(p0, p1, capsule.getRadius(), a, b, c, margin, contact) &&
+        contact.depth <= manifold.getContactBreakingThreshold()) {
         // The contact is given on the manifold's second body, whichever of the two that is.
-        if (manifold_->getBody1() == triangleWrap->getCollisionObject()) {
-            result->addContactPoint(normal, closest.onTriangle + normal * margin, depth);
+        if (manifold.getBody1() == triangleWrap->getCollisionObject()) {
+            result->addContactPoint(contact.normal, contact.onTriangle + contact.normal * margin,
+                                    contact.depth);
         } else {
-            result->addContactPoint(-normal, closest.onSegment - normal * radius, depth);
+            result->addContactPoint(-contact.normal,
+                                    contact.onSegment - contact.normal * capsule.getRadius(),
+                                    contact.depth);
         }
     }
-    if (ownManifold_) result->refreshContactPoints();
+    if (OwnsManifold()) result->refreshContactPoints();
 }
 
-btCollisionAlgorithm* CapsuleTriangleAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
-    const btCollisionObjectWrapper* body1) {
-    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleTriangleAlgorithm));
-    return new (memory) CapsuleTriangleAlgorithm(info.m_manifold, info, body0, body1);
+namespace {
+
+// Meets each triangle near the capsule's axis, all in the mesh's space.
+struct MeshTriangles final : btTriangleCallback {
+    btVector3 p0, p1, aabbMin, aabbMax;
+    btScalar radius = 0, margin = 0;
+    const btTransform* meshPose = nullptr;
+    const btCollisionObject* mesh = nullptr;
+    btPersistentManifold* manifold = nullptr;
+    btManifoldResult* result = nullptr;
+
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        if (!TestTriangleAgainstAabb2(triangle, aabbMin, aabbMax)) return;
+        CapsuleContact contact;
+        if (!CapsuleTriangleContact(p0, p1, radius, triangle[0], triangle[1], triangle[2], margin,
+                                    contact) ||
+            contact.depth > manifold->getContactBreakingThreshold()) {
+            return;
+        }
+        if (result->getBody0Internal() == mesh) {
+            result->setShapeIdentifiersA(part, index);
+        } else {
+            result->setShapeIdentifiersB(part, index);
+        }
+        // The manifold holds the mesh second: the contact is given on the triangle.
+        result->addContactPoint(meshPose->getBasis() * contact.normal,
+                                *meshPose * (contact.onTriangle + contact.normal * margin),
+                                contact.depth);
+    }
+};
+
+}  // namespace
+
+void CapsuleMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                            const btCollisionObjectWrapper* body1,
+                                            const btDispatcherInfo&, btManifoldResult* result) {
+    const btCollisionObjectWrapper *capsuleWrap = nullptr, *meshWrap = nullptr;
+    if (!SplitPair(body0, body1, TRIANGLE_MESH_SHAPE_PROXYTYPE, capsuleWrap, meshWrap)) return;
+    const auto& capsule = *static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+    const auto& mesh = *static_cast<const btConcaveShape*>(meshWrap->getCollisionShape());
+    btPersistentManifold& manifold =
+        Manifold(capsuleWrap->getCollisionObject(), meshWrap->getCollisionObject());
+    // As Bullet's mesh test keeps them: the capsule first, the mesh second.
+    manifold.setBodies(capsuleWrap->getCollisionObject(), meshWrap->getCollisionObject());
+    result->setPersistentManifold(&manifold);
+
+    MeshTriangles triangles;
+    const btTransform& meshPose = meshWrap->getWorldTransform();
+    const btTransform capsuleInMesh = meshPose.inverseTimes(capsuleWrap->getWorldTransform());
+    AxisEnds(capsule, capsuleInMesh, triangles.p0, triangles.p1);
+    triangles.radius = capsule.getRadius();
+    triangles.margin = mesh.getMargin();
+    capsule.getAabb(capsuleInMesh, triangles.aabbMin, triangles.aabbMax);
+    const btScalar extra = triangles.margin + result->m_closestPointDistanceThreshold;
+    triangles.aabbMin -= btVector3(extra, extra, extra);
+    triangles.aabbMax += btVector3(extra, extra, extra);
+    triangles.meshPose = &meshPose;
+    triangles.mesh = meshWrap->getCollisionObject();
+    triangles.manifold = &manifold;
+    triangles.result = result;
+    mesh.processAllTriangles(&triangles, triangles.aabbMin, triangles.aabbMax);
+    result->refreshContactPoints();
 }
 
-void UseCapsuleTriangleAlgorithm(btCollisionDispatcher& dispatcher,
-                                 CapsuleTriangleAlgorithm::CreateFunc& create) {
+void UseCapsuleAlgorithms(btCollisionDispatcher& dispatcher, CapsuleAlgorithms& create) {
     dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
-                                           &create);
+                                           &create.triangle);
     dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
-                                           &create);
+                                           &create.triangle);
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
+                                           &create.mesh);
+    dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                           &create.mesh);
 }
 
 }  // namespace Engine::detail

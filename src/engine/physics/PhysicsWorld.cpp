@@ -29,7 +29,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // One solver order for every run of the same input.
     impl_->world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     impl_->world.setForceUpdateAllAabbs(false);
-    detail::UseCapsuleTriangleAlgorithm(impl_->dispatcher, impl_->capsuleTriangle);
+    detail::UseCapsuleAlgorithms(impl_->dispatcher, impl_->capsuleAlgorithms);
     impl_->colliders.reserve(512);
     impl_->found.reserve(64);
     impl_->bodyColliders.reserve(16);  // a car's wheels and body

@@ -111,7 +111,7 @@ struct PhysicsWorld::Impl {
         return info;
     }
     btDefaultCollisionConfiguration configuration{Pools()};
-    detail::CapsuleTriangleAlgorithm::CreateFunc capsuleTriangle;  // outlives the dispatcher
+    detail::CapsuleAlgorithms capsuleAlgorithms;  // outlive the dispatcher
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -5,12 +5,13 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/CapsuleTriangle.h"
 
-using Engine::detail::CapsuleTriangleAlgorithm;
 using Engine::detail::ClosestSegmentTriangle;
 
 namespace {
@@ -75,12 +76,15 @@ TEST(CapsuleTriangleTest, NearestPointsAreOnBothAndNoPairIsNearer) {
     EXPECT_NEAR(flat.distance, 1, 1e-6f);
 }
 
-// A collision world with a capsule and a one-triangle mesh in it, added in a chosen order (which
-// makes the first one the contact manifold's first body), with the capsule test registered or
-// left as the general convex test.
+// How a scene tests a capsule against a mesh: Bullet's general convex test for each triangle,
+// ours for each triangle under Bullet's mesh test, or ours for the whole mesh.
+enum class Route { General, Triangles, Mesh };
+
+// A collision world with a capsule and a mesh in it (one triangle, or the triangles given),
+// added in a chosen order (which makes the first one the contact manifold's first body).
 struct Scene {
     btDefaultCollisionConfiguration configuration;
-    CapsuleTriangleAlgorithm::CreateFunc create;
+    Engine::detail::CapsuleAlgorithms create;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
@@ -89,11 +93,26 @@ struct Scene {
     btCapsuleShape capsule{1, 1};
     btCollisionObject ground, body;
 
-    Scene(bool ours, bool capsuleFirst, const btTransform& pose) {
-        if (ours) Engine::detail::UseCapsuleTriangleAlgorithm(dispatcher, create);
-        triangles.addTriangle({-10, 0, -10}, {-10, 0, 10}, {10, 0, 0});
+    Scene(Route route, bool capsuleFirst, const btTransform& pose,
+          const std::vector<btVector3>& corners = {},
+          const btTransform& groundPose = btTransform::getIdentity()) {
+        if (route == Route::Mesh) Engine::detail::UseCapsuleAlgorithms(dispatcher, create);
+        if (route == Route::Triangles) {
+            dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE,
+                                                   TRIANGLE_SHAPE_PROXYTYPE, &create.triangle);
+            dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE,
+                                                   CAPSULE_SHAPE_PROXYTYPE, &create.triangle);
+        }
+        if (corners.empty()) {
+            triangles.addTriangle({-10, 0, -10}, {-10, 0, 10}, {10, 0, 0});
+        } else {
+            for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+                triangles.addTriangle(corners[i], corners[i + 1], corners[i + 2]);
+            }
+        }
         mesh = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);
         ground.setCollisionShape(mesh.get());
+        ground.setWorldTransform(groundPose);
         body.setCollisionShape(&capsule);
         body.setWorldTransform(pose);
         if (capsuleFirst) world.addCollisionObject(&body);
@@ -150,11 +169,14 @@ TEST(CapsuleTriangleTest, ContactsAgreeWithTheGeneralTestInEitherOrder) {
         const btTransform transform(pose.rotation, pose.origin);
         btScalar general = 0;
         btVector3 generalNormal;
-        Scene reference(false, true, transform);
+        Scene reference(Route::General, true, transform);
         ASSERT_EQ(reference.Deepest(general, generalNormal), pose.touching);
-        for (const bool capsuleFirst : {true, false}) {
+        for (const auto& [route, capsuleFirst] :
+             {std::pair{Route::Triangles, true}, std::pair{Route::Triangles, false},
+              std::pair{Route::Mesh, true}, std::pair{Route::Mesh, false}}) {
             SCOPED_TRACE(capsuleFirst);
-            Scene scene(true, capsuleFirst, transform);
+            SCOPED_TRACE(route == Route::Mesh ? "the whole mesh" : "each triangle");
+            Scene scene(route, capsuleFirst, transform);
             btScalar distance = 0;
             btVector3 normal;
             ASSERT_EQ(scene.Deepest(distance, normal), pose.touching);
@@ -163,6 +185,55 @@ TEST(CapsuleTriangleTest, ContactsAgreeWithTheGeneralTestInEitherOrder) {
             EXPECT_GT(normal.dot(generalNormal), 0.999f);
         }
     }
+}
+
+// A capsule over a bumpy mesh of many triangles, in random poses on it, near it and through it:
+// the whole-mesh test leaves the manifold as ours for each triangle under Bullet's mesh test
+// does, point for point.
+TEST(CapsuleTriangleTest, TheWholeMeshGivesEachTrianglesContacts) {
+    std::vector<btVector3> corners;
+    const auto height = [](int x, int z) { return 0.3f * std::sin(x * 1.3f) * std::cos(z * 0.7f); };
+    for (int x = -4; x < 4; ++x) {
+        for (int z = -4; z < 4; ++z) {
+            const btVector3 a(x, height(x, z), z), b(x + 1, height(x + 1, z), z),
+                c(x, height(x, z + 1), z + 1), d(x + 1, height(x + 1, z + 1), z + 1);
+            corners.insert(corners.end(), {a, c, b, b, c, d});
+        }
+    }
+    // The mesh's object turned and moved, so that its space is not the world's.
+    const btTransform turned(btQuaternion({0, 1, 0}, 0.3f), {0.5f, -0.2f, 1});
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> across(-2.5f, 2.5f), up(-0.5f, 2.0f), turn(-3.1f, 3.1f);
+    int touching = 0;
+    for (int i = 0; i < 120; ++i) {
+        SCOPED_TRACE(i);
+        btQuaternion rotation;
+        rotation.setEuler(turn(random), turn(random), turn(random));
+        const btTransform pose(rotation, {across(random), up(random), across(random)});
+        for (const bool capsuleFirst : {true, false}) {
+            Scene triangles(Route::Triangles, capsuleFirst, pose, corners, turned);
+            Scene mesh(Route::Mesh, capsuleFirst, pose, corners, turned);
+            ASSERT_EQ(triangles.dispatcher.getNumManifolds(), mesh.dispatcher.getNumManifolds());
+            for (int m = 0; m < mesh.dispatcher.getNumManifolds(); ++m) {
+                const btPersistentManifold& expected =
+                    *triangles.dispatcher.getManifoldByIndexInternal(m);
+                const btPersistentManifold& actual = *mesh.dispatcher.getManifoldByIndexInternal(m);
+                ASSERT_EQ(actual.getNumContacts(), expected.getNumContacts());
+                touching += actual.getNumContacts() > 0;
+                for (int p = 0; p < actual.getNumContacts(); ++p) {
+                    const btManifoldPoint& want = expected.getContactPoint(p);
+                    const btManifoldPoint& got = actual.getContactPoint(p);
+                    EXPECT_NEAR(got.getDistance(), want.getDistance(), 1e-4f);
+                    EXPECT_LT((got.getPositionWorldOnB() - want.getPositionWorldOnB()).length(),
+                              1e-4f);
+                    EXPECT_GT(got.m_normalWorldOnB.dot(want.m_normalWorldOnB), 0.9999f);
+                    EXPECT_EQ(got.m_index0, want.m_index0);
+                    EXPECT_EQ(got.m_index1, want.m_index1);
+                }
+            }
+        }
+    }
+    EXPECT_GT(touching, 60);
 }
 
 }  // namespace
